@@ -1,0 +1,69 @@
+#include "app/command_line.h"
+
+#include <charconv>
+
+namespace ink {
+
+namespace {
+bool ParseInt(const std::string& text, int& out) {
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && p == text.data() + text.size();
+}
+}  // namespace
+
+std::string UsageText() {
+  return "usage: inkguard [options]\n"
+         "  --help              show this text\n"
+         "  --version           print the version\n"
+         "  --data-dir DIR      keep saves and logs in DIR (default: the user data folder)\n"
+         "  --resources DIR     search DIR for scenes and templates before the built-in ones\n"
+         "  --headless          run without a window\n"
+         "  --scene NAME        start in scene NAME\n"
+         "  --frames N          with --headless: run N frames, then print the final scene\n";
+}
+
+bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= argc) {
+        error = arg + " needs a value";
+        return false;
+      }
+      into = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--help" || arg == "-h") {
+      out.help = true;
+    } else if (arg == "--version") {
+      out.version = true;
+    } else if (arg == "--headless") {
+      out.headless = true;
+    } else if (arg == "--data-dir") {
+      if (!value(v))
+        return false;
+      out.dataDir = v;
+    } else if (arg == "--resources") {
+      if (!value(v))
+        return false;
+      out.resourceRoots.push_back(v);
+    } else if (arg == "--scene") {
+      if (!value(out.scene))
+        return false;
+    } else if (arg == "--frames") {
+      if (!value(v))
+        return false;
+      if (!ParseInt(v, out.frames) || out.frames < 0) {
+        error = "--frames needs a whole number of 0 or more";
+        return false;
+      }
+    } else {
+      error = "unknown option " + arg;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace ink

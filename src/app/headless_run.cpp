@@ -1,0 +1,45 @@
+#include "app/headless_run.h"
+
+#include <iostream>
+
+#include "platform/harness.h"
+#include "platform/json.h"
+#include "platform/settings_store.h"
+
+namespace ink {
+
+namespace {
+HarnessOptions OptionsFor(const CommandLine& cl) {
+  HarnessOptions o;
+  o.dataDir = cl.dataDir.empty() ? SettingsStore::DefaultDataDir() : cl.dataDir;
+  o.resourceRoots = cl.resourceRoots;
+  return o;
+}
+}  // namespace
+
+int RunHeadless(const CommandLine& cl) {
+  Harness harness(OptionsFor(cl));
+  std::string scene = cl.scene.empty() ? kFirstScene : cl.scene;
+  if (!harness.Boot(scene)) {
+    std::cerr << "inkguard: cannot load scene '" << scene << "'\n";
+    return 1;
+  }
+  int frames = cl.frames < 0 ? 1 : cl.frames;
+  harness.Step(frames);
+  // A run that ends saves like an app that loses focus.
+  harness.engine().SendApplicationFocus(false);
+  harness.store().Flush();
+  OrderedJson out;
+  out["scene"] = harness.engine().activeScene().name();
+  out["frames"] = frames;
+  std::cout << out.dump() << std::endl;
+  return 0;
+}
+
+int RunWindowed(const CommandLine& cl) {
+  std::cerr << "inkguard: this build has no window yet; run with --headless\n";
+  (void)cl;
+  return 1;
+}
+
+}  // namespace ink

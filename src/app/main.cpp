@@ -1,0 +1,30 @@
+// The game's entry point: command line, then a headless run or the desktop window.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/headless_run.h"
+#include "platform/app_info.h"
+
+int main(int argc, char** argv) {
+  using namespace ink;
+  CommandLine cl;
+  std::string error;
+  if (!ParseCommandLine(argc, argv, cl, error)) {
+    std::cerr << "inkguard: " << error << "\n" << UsageText();
+    return 2;
+  }
+  if (cl.help) {
+    std::cout << UsageText();
+    return 0;
+  }
+  if (cl.version) {
+    std::cout << "inkguard " << AppInfo::Version() << "\n";
+    return 0;
+  }
+  if (cl.headless)
+    return RunHeadless(cl);
+  return RunWindowed(cl);
+}

@@ -1,0 +1,69 @@
+#include "platform/log.h"
+
+#include <spdlog/sinks/stdout_color_sinks.h>
+
+#include "platform/run_state.h"
+
+namespace ink::Log {
+
+namespace {
+bool enabled = true;
+std::vector<std::string>* captured = nullptr;
+int capture_depth = 0;
+
+spdlog::logger& Logger() {
+  static std::shared_ptr<spdlog::logger> logger = [] {
+    auto l = spdlog::stderr_color_mt("inkguard");
+    l->set_pattern("[%H:%M:%S.%e] %v");
+    l->set_level(spdlog::level::err);
+    return l;
+  }();
+  return *logger;
+}
+
+INK_RUN_STATE_RESET([] { enabled = true; });
+}  // namespace
+
+void SetEnabled(bool on) {
+  enabled = on;
+}
+bool Enabled() {
+  return enabled;
+}
+
+void Error(const std::string& line) {
+  if (!enabled)
+    return;
+  if (captured)
+    captured->push_back(line);
+  Logger().error("{}", line);
+}
+
+Capture::Capture() {
+  if (capture_depth++ == 0)
+    captured = new std::vector<std::string>();
+}
+
+Capture::~Capture() {
+  if (--capture_depth == 0) {
+    delete captured;
+    captured = nullptr;
+  }
+}
+
+const std::vector<std::string>& Capture::lines() const {
+  return *captured;
+}
+
+bool Capture::Contains(const std::string& part) const {
+  for (const auto& l : *captured)
+    if (l.find(part) != std::string::npos)
+      return true;
+  return false;
+}
+
+void Capture::Clear() {
+  captured->clear();
+}
+
+}  // namespace ink::Log

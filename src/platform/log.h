@@ -1,0 +1,42 @@
+#pragma once
+
+#include <spdlog/spdlog.h>
+
+#include <string>
+#include <vector>
+
+namespace ink {
+
+/// The game's one diagnostic log. Every line is written at error level.
+namespace Log {
+
+/// Turns the whole log on or off.
+void SetEnabled(bool enabled);
+bool Enabled();
+/// Writes one diagnostic line.
+void Error(const std::string& line);
+
+/// While alive, diagnostic lines are also collected in memory so that tests can read them.
+class Capture {
+ public:
+  Capture();
+  ~Capture();
+  Capture(const Capture&) = delete;
+  Capture& operator=(const Capture&) = delete;
+  const std::vector<std::string>& lines() const;
+  /// True when some line contains `part`.
+  bool Contains(const std::string& part) const;
+  void Clear();
+};
+
+}  // namespace Log
+
+/// Formats and writes one diagnostic line.
+template <class... Args>
+void LogError(fmt::format_string<Args...> format, Args&&... args) {
+  if (!Log::Enabled())
+    return;
+  Log::Error(fmt::format(format, std::forward<Args>(args)...));
+}
+
+}  // namespace ink

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/fields.h"
 #include "platform/object.h"
@@ -30,6 +31,10 @@ class Component : public Object {
   virtual const char* TypeName() const = 0;
   /// The component's editor-set fields, for loading, copying and link resolution.
   virtual void Fields(FieldVisitor&) {}
+  /// Runs an operation named in a scene file (see operations.h); false when there is none.
+  virtual bool CallOperation(std::string_view /*name*/, const std::string& /*arg*/) {
+    return false;
+  }
 
   virtual void Awake() {}
   virtual void OnEnable() {}

@@ -11,7 +11,8 @@ namespace ink {
 namespace {
 int target_frame_rate = -1;
 bool clock_fixed = false;
-DateTime fixed_utc;
+// Kept in nanoseconds so that many small advances add up without rounding.
+int64_t fixed_utc_nanos = 0;
 int fixed_offset_seconds = 0;
 
 INK_RUN_STATE_RESET([] { target_frame_rate = -1; });
@@ -74,24 +75,24 @@ void SetTargetFrameRate(int fps) {
 
 namespace Clock {
 DateTime UtcNow() {
-  return clock_fixed ? fixed_utc : DateTime{SystemUtcMillis()};
+  return clock_fixed ? DateTime{fixed_utc_nanos / 1'000'000} : DateTime{SystemUtcMillis()};
 }
 
 DateTime LocalNow() {
   if (clock_fixed)
-    return {fixed_utc.millis + int64_t{fixed_offset_seconds} * 1000};
+    return {fixed_utc_nanos / 1'000'000 + int64_t{fixed_offset_seconds} * 1000};
   int64_t utc = SystemUtcMillis();
   return {utc + int64_t{SystemOffsetSeconds(utc)} * 1000};
 }
 
 void SetForTests(DateTime utc, int offsetSeconds) {
   clock_fixed = true;
-  fixed_utc = utc;
+  fixed_utc_nanos = utc.millis * 1'000'000;
   fixed_offset_seconds = offsetSeconds;
 }
 
 void AdvanceForTests(double seconds) {
-  fixed_utc = fixed_utc.AddSeconds(seconds);
+  fixed_utc_nanos += static_cast<int64_t>(seconds * 1e9);
 }
 
 void UseSystemClock() {

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace ink::test {
+
+struct BinaryResult {
+  int exitCode;
+  std::string out;  // standard output only
+};
+
+/// Runs the built game binary with `args` (a shell-free word list is not needed: the arguments
+/// are test-controlled) and collects its standard output.
+BinaryResult RunGameBinary(const std::string& args);
+
+}  // namespace ink::test

@@ -20,9 +20,9 @@ run_suite() {
   ctest --preset "${preset}" -j "${jobs}" --timeout 300
 }
 
-run_suite debug
+run_suite ci
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp"
-run_suite asan
+run_suite ci-asan
 echo "== all tests passed"

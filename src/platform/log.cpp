@@ -1,6 +1,7 @@
 #include "platform/log.h"
 
 #include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
 
 #include "platform/run_state.h"
 
@@ -37,6 +38,16 @@ void Error(const std::string& line) {
   if (captured)
     captured->push_back(line);
   Logger().error("{}", line);
+}
+
+void ErrorFormat(std::string_view format, fmt::format_args args) {
+  if (!enabled)
+    return;
+  try {
+    Error(fmt::vformat(format, args));
+  } catch (const fmt::format_error&) {
+    Error(std::string(format));
+  }
 }
 
 Capture::Capture() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <spdlog/spdlog.h>
+#include <fmt/format.h>
 
 #include <string>
 #include <vector>
@@ -15,6 +15,8 @@ void SetEnabled(bool enabled);
 bool Enabled();
 /// Writes one diagnostic line.
 void Error(const std::string& line);
+/// Formats and writes one diagnostic line; a malformed format writes the format itself.
+void ErrorFormat(std::string_view format, fmt::format_args args);
 
 /// While alive, diagnostic lines are also collected in memory so that tests can read them.
 class Capture {

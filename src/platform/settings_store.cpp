@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -37,12 +38,12 @@ int Exec(sqlite3* db, const char* sql) {
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
+// Texts go in and come out with their byte length, so one holding a NUL byte comes back whole.
 int BindText(sqlite3_stmt* statement, int index, const std::string& text) {
   return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT,
                              SQLITE_UTF8);
 }
 
-// Bound with their byte length, so texts holding NUL bytes come back whole.
 std::string ColumnText(sqlite3_stmt* statement, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
   if (!text)
@@ -163,6 +164,8 @@ SettingsStore::OpenResult SettingsStore::OpenFile(std::string& error) {
   if (rc != SQLITE_ROW)
     return fail(rc);
   if (std::string verdict = ColumnText(check.get(), 0); verdict != "ok") {
+    // The report spans several lines; the diagnostic must stay one.
+    std::replace(verdict.begin(), verdict.end(), '\n', ' ');
     error = verdict;
     return OpenResult::kDamaged;
   }

@@ -14,16 +14,16 @@ namespace {
 
 // Three dot-separated numbers, the form CMake gives the project version.
 bool IsDottedVersion(const std::string& text) {
-  int parts = 0;
+  int numbers = 0;
   size_t start = 0;
   while (true) {
     const size_t end = std::min(text.find('.', start), text.size());
-    const std::string part = text.substr(start, end - start);
-    if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos)
+    const std::string number = text.substr(start, end - start);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
       return false;
-    ++parts;
+    ++numbers;
     if (end == text.size())
-      return parts == 3;
+      return numbers == 3;
     start = end + 1;
   }
 }

@@ -167,6 +167,29 @@ void WriteRealDatabase(const fs::path& dir) {
   ASSERT_TRUE(store.Flush());
 }
 
+// The table itself still reads; only lookups by key, as every save does, would fail.
+void DamageKeyIndex(const fs::path& dir) {
+  WriteRealDatabase(dir);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((dir / "settings.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
+  sqlite3_stmt* query = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db,
+                               "SELECT rootpage, (SELECT page_size FROM pragma_page_size) "
+                               "FROM sqlite_master WHERE type = 'index' AND tbl_name = 'kv'",
+                               -1, &query, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+  const int64_t root = sqlite3_column_int64(query, 0);
+  const int64_t page_size = sqlite3_column_int64(query, 1);
+  sqlite3_finalize(query);
+  sqlite3_close(db);
+
+  std::fstream file(dir / "settings.db", std::ios::in | std::ios::out | std::ios::binary);
+  file.seekp((root - 1) * page_size);
+  file << PseudoRandomBytes(static_cast<size_t>(page_size));
+}
+
 const DamageCase kDamageCases[] = {
     {"garbage bytes",
      [](const fs::path& dir) { WriteFile(dir / "settings.db", PseudoRandomBytes(8192)); }},
@@ -182,6 +205,7 @@ const DamageCase kDamageCases[] = {
        WriteRealDatabase(dir);
        fs::resize_file(dir / "settings.db", fs::file_size(dir / "settings.db") / 2);
      }},
+    {"damaged key index", DamageKeyIndex},
     {"database cut inside its header",
      [](const fs::path& dir) {
        WriteRealDatabase(dir);
@@ -206,6 +230,7 @@ TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndReplaced) {
       SettingsStore store(dir_);
       ASSERT_EQ(cap.lines().size(), 1u);
       EXPECT_TRUE(cap.Contains(file.string()));
+      EXPECT_EQ(cap.lines()[0].find('\n'), std::string::npos);
       EXPECT_TRUE(store.IsPersistent());
       EXPECT_FALSE(store.HasKey("key-1"));
       store.SetString("after", "repair");

@@ -289,4 +289,8 @@ void SettingsStore::SetCurrent(SettingsStore* store) {
   current_store = store;
 }
 
+fs::path SettingsStore::CurrentDataDir() {
+  return current_store ? current_store->file_.parent_path() : DefaultDataDir();
+}
+
 }  // namespace ink

@@ -47,6 +47,9 @@ class SettingsStore {
   /// The store the game uses, set at boot; null before that and after each run-state reset.
   static SettingsStore* Current();
   static void SetCurrent(SettingsStore* store);
+  /// The user data folder of this run: the folder of the current store, or DefaultDataDir()
+  /// when no store is set.
+  static std::filesystem::path CurrentDataDir();
 
  private:
   enum class OpenResult { kOk, kDamaged, kFailed };

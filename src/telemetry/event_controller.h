@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+
+namespace ink {
+
+/// One default of the remote configuration: the remote key and its value as text.
+struct RemoteDefaultInfo {
+  std::string key;
+  std::string value;
+  void Fields(FieldVisitor& v) {
+    v.Field("key", key);
+    v.Field("value", value);
+  }
+};
+
+/// The one place that formats and sends usage events. The event operations are static, so any
+/// scene calls them without holding the controller. Analytics events are dropped until the
+/// services' start-up check has succeeded; attribution events always go out.
+class EventController : public Component {
+  INK_COMPONENT(EventController)
+ public:
+  /// Set once the services' start-up check succeeded; analytics events are dropped before.
+  static bool servicesInitDone;
+  /// The zero prefix of the last level-numbered event; `AB_PLAY_LEVEL` reuses it.
+  static std::string nameTempParam;
+
+  /// "00" below 10, "0" below 100, else empty, so that level numbers sort as text.
+  static std::string ZeroPrefix(int number);
+
+  // Analytics events (level numbers are 1-based).
+  static void PLAY_LEVEL_EVENT(int level);
+  static void AB_PLAY_LEVEL(int level);
+  static void WIN_LEVEL_EVENT(int level);
+  static void LOSE_LEVEL_EVENT(int level);
+  static void FLOW_FIRST_OPEN(const std::string& value);
+  static void FOLLOW_BUTTON_GAMEPLAY(const std::string& value);
+  static void FOLLOW_BUTTON_MAIN(const std::string& value);
+  static void MORE_GAME();
+  static void SUM_VIDEO_SHOW_NAME(const std::string& placement);
+  static void SKIP_LEVEL_NAME(int level);
+  static void HINT_LEVEL_NAME(int level);
+  static void AB_VIDEO(int count);
+  static void SUM_INTER_ALL_GAME();
+  static void AB_INTER(int count);
+  static void AB_HINT(int count);
+  static void REMOVE_ADS_FUNTION_BY_VIDEOREWARD();
+
+  // Attribution events, never gated.
+  static void AF_LEVEL_ACHIEVED();
+  static void AF_INTERS_AD_ELIGIBLE();
+  static void AF_INTERS_API_CALLED();
+  static void AF_INTERS_DISPLAYED();
+  static void SHOW_INTER_MILESTONE(int count);
+  static void AF_VIDEO_AD_ELIGIBLE();
+  static void AF_VIDEO_API_CALLED();
+  static void AF_VIDEO_DISPLAYED();
+  static void SHOW_VIDEO_MILESTONE(int count);
+};
+
+}  // namespace ink

@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 #include "platform/harness.h"
 #include "platform/layers.h"
+#include "support/fixtures.h"
 #include "support/recorder.h"
 
 namespace ink {
@@ -11,16 +12,10 @@ namespace {
 using test::HookLog;
 using test::Recorder;
 
-HarnessOptions Fixtures() {
-  HarnessOptions o;
-  o.resourceRoots = {INK_TEST_FIXTURES};
-  return o;
-}
-
 class ObjectModel : public ::testing::Test {
  protected:
   void SetUp() override { HookLog().clear(); }
-  Harness h{Fixtures()};
+  Harness h{test::FixtureOptions()};
 };
 
 Recorder* AddRecorder(GameObject* go, const std::string& label) {

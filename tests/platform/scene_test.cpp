@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 #include "platform/harness.h"
 #include "platform/random.h"
+#include "support/fixtures.h"
 #include "support/recorder.h"
 
 namespace ink {
@@ -11,14 +12,8 @@ namespace {
 using test::HookLog;
 using test::Recorder;
 
-HarnessOptions Fixtures() {
-  HarnessOptions o;
-  o.resourceRoots = {INK_TEST_FIXTURES};
-  return o;
-}
-
 TEST(Scenes, SwitchAtTheEndOfTheFrameKeepsOnlyObjectsMarkedToSurvive) {
-  Harness h(Fixtures());
+  Harness h(test::FixtureOptions());
   ASSERT_TRUE(h.Boot("Recorded"));
   EXPECT_EQ(h.engine().activeScene().name(), "Recorded");
   GameObject* kept = GameObject::Create("Kept");
@@ -41,7 +36,7 @@ TEST(Scenes, SwitchAtTheEndOfTheFrameKeepsOnlyObjectsMarkedToSurvive) {
 }
 
 TEST(Scenes, BackgroundLoadWaitsWhileActivationIsHeldBack) {
-  Harness h(Fixtures());
+  Harness h(test::FixtureOptions());
   ASSERT_TRUE(h.Boot("Recorded"));
   auto op = h.engine().LoadSceneAsync("Second");
   op->allowSceneActivation = false;
@@ -63,7 +58,7 @@ TEST(Scenes, BackgroundLoadWaitsWhileActivationIsHeldBack) {
 TEST(Scenes, EveryBootStartsFromAFreshRun) {
   std::vector<int> firstDraws;
   for (int run = 0; run < 2; ++run) {
-    Harness h(Fixtures());
+    Harness h(test::FixtureOptions());
     ASSERT_TRUE(h.Boot("Second"));
     EXPECT_EQ(Time::frameCount(), 0);
     EXPECT_EQ(Time::time(), 0.0f);

@@ -4,6 +4,7 @@
 #include "platform/harness.h"
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "support/fixtures.h"
 #include "support/recorder.h"
 
 namespace ink {
@@ -11,14 +12,8 @@ namespace {
 
 using test::Recorder;
 
-HarnessOptions Fixtures() {
-  HarnessOptions o;
-  o.resourceRoots = {INK_TEST_FIXTURES};
-  return o;
-}
-
 TEST(Templates, CopyRepointsLinksInsideTheTreeAndKeepsLinksOutside) {
-  Harness h(Fixtures());
+  Harness h(test::FixtureOptions());
   GameObject* proto = Resources::LoadTemplate("Fixture/Crate");
   ASSERT_NE(proto, nullptr);
   EXPECT_TRUE(proto->isTemplate());
@@ -54,7 +49,7 @@ TEST(Templates, CopyRepointsLinksInsideTheTreeAndKeepsLinksOutside) {
 }
 
 TEST(Templates, BrokenInputLoadsWithDiagnosticsNamingFileObjectAndField) {
-  Harness h(Fixtures());
+  Harness h(test::FixtureOptions());
   Log::Capture log;
   GameObject* proto = Resources::LoadTemplate("Fixture/Broken");
   ASSERT_NE(proto, nullptr);
@@ -70,7 +65,7 @@ TEST(Templates, BrokenInputLoadsWithDiagnosticsNamingFileObjectAndField) {
 }
 
 TEST(Templates, MissingSelfIncludingAndUnsafePathsReadAsAbsent) {
-  Harness h(Fixtures());
+  Harness h(test::FixtureOptions());
   Log::Capture log;
   EXPECT_EQ(Resources::LoadTemplate("Fixture/Nope"), nullptr);
   EXPECT_EQ(Resources::LoadTemplate("../fixtures/Fixture/Crate"), nullptr);
@@ -83,7 +78,7 @@ TEST(Templates, MissingSelfIncludingAndUnsafePathsReadAsAbsent) {
 }
 
 TEST(Templates, SceneLinksResolveAgainstTheSceneTheCopyEnters) {
-  Harness h(Fixtures());
+  Harness h(test::FixtureOptions());
   ASSERT_TRUE(h.Boot("Recorded"));
   GameObject* proto = Resources::LoadTemplate("Fixture/SceneLinked");
   ASSERT_NE(proto, nullptr);
@@ -93,7 +88,7 @@ TEST(Templates, SceneLinksResolveAgainstTheSceneTheCopyEnters) {
 }
 
 TEST(Templates, SceneFileBuildsNestedObjectsWithLinksAndRunsTheSpawner) {
-  Harness h(Fixtures());
+  Harness h(test::FixtureOptions());
   ASSERT_TRUE(h.Boot("Recorded"));
   GameObject* world = h.Find("World");
   ASSERT_NE(world, nullptr);

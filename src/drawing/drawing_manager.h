@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -167,11 +166,6 @@ class DrawingManager : public Component {
   /// Accumulates the centre-of-mass samples of the first `width` stroke points and, with
   /// `dynamicMass`, adds `width` to the body's mass.
   void CalculatesPrevCenterOfMassAndMass(float width);
-
-  /// The outline of `points` (at least two) with the width going from `widthStart` to
-  /// `widthEnd`: L(n) ... L(0), R(0) ... R(n). Writes the angle of the last point to `angle`.
-  static void BuildOutline(std::span<const Vec2> points, float widthStart, float widthEnd,
-                           std::vector<Vec2>& outline, float& angle);
 };
 
 }  // namespace ink

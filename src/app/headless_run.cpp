@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/quit_signal.h"
 #include "platform/harness.h"
 #include "platform/json.h"
 #include "platform/settings_store.h"
@@ -25,13 +26,16 @@ int RunHeadless(const CommandLine& cl) {
     return 1;
   }
   int frames = cl.frames < 0 ? 1 : cl.frames;
-  harness.Step(frames);
+  int ran = 0;
+  // SIGINT and SIGTERM end the run early, through the same save as a normal end.
+  for (; ran < frames && !QuitRequested(); ++ran)
+    harness.Step();
   // A run that ends saves like an app that loses focus.
   harness.engine().SendApplicationFocus(false);
   harness.store().Flush();
   OrderedJson out;
   out["scene"] = harness.engine().activeScene().name();
-  out["frames"] = frames;
+  out["frames"] = ran;
   std::cout << out.dump() << std::endl;
   return 0;
 }

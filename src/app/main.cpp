@@ -6,10 +6,12 @@
 
 #include "app/command_line.h"
 #include "app/headless_run.h"
+#include "app/quit_signal.h"
 #include "platform/app_info.h"
 
 int main(int argc, char** argv) {
   using namespace ink;
+  InstallQuitSignalHandlers();
   CommandLine cl;
   std::string error;
   if (!ParseCommandLine(argc, argv, cl, error)) {

@@ -22,12 +22,13 @@ std::filesystem::path MakeTempDir() {
 
 Harness::Harness(HarnessOptions options)
     : options_(std::move(options)), frameTicks_(SecondsToTicks(options_.frameSeconds)) {
-  RunState::ResetAll();
-  Random::Seed(options_.seed);
+  // The clocks come first: run-wide values such as the interstitial clock start from "now".
   if (options_.clockStart)
     Clock::SetForTests(*options_.clockStart);
   else
     Clock::UseSystemClock();
+  RunState::ResetAll();
+  Random::Seed(options_.seed);
 
   Resources::SetRoot(INK_DEFAULT_RESOURCES);
   for (auto it = options_.resourceRoots.rbegin(); it != options_.resourceRoots.rend(); ++it)

@@ -108,18 +108,17 @@ std::string ToJsonText(R& record) {
   return writer.result().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-/// Reads `text` onto `record`: absent members keep their values; malformed text, a non-object
-/// or a member of the wrong type fail and leave `record` unchanged.
+/// Reads a parsed document onto `record`: absent members keep their values; a non-object or a
+/// member of the wrong type fail and leave `record` unchanged.
 template <class R>
-bool FromJsonText(std::string_view text, R& record, std::string* error = nullptr) {
-  auto doc = ParseJson(text);
-  if (!doc || !doc->is_object()) {
+bool FromJsonDocument(const Json& doc, R& record, std::string* error = nullptr) {
+  if (!doc.is_object()) {
     if (error)
-      *error = doc ? "not a JSON object" : "malformed JSON";
+      *error = "not a JSON object";
     return false;
   }
   R copy = record;
-  JsonFieldReader reader(*doc);
+  JsonFieldReader reader(doc);
   copy.Fields(reader);
   if (!reader.ok()) {
     if (error)
@@ -128,6 +127,18 @@ bool FromJsonText(std::string_view text, R& record, std::string* error = nullptr
   }
   record = std::move(copy);
   return true;
+}
+
+/// Reads `text` onto `record` as `FromJsonDocument` does; malformed text fails too.
+template <class R>
+bool FromJsonText(std::string_view text, R& record, std::string* error = nullptr) {
+  auto doc = ParseJson(text);
+  if (!doc) {
+    if (error)
+      *error = "malformed JSON";
+    return false;
+  }
+  return FromJsonDocument(*doc, record, error);
 }
 
 }  // namespace ink

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace ink {
+
+/// Makes SIGINT and SIGTERM ask the game to quit instead of killing it, so that the frame loop
+/// can save like an app that loses focus and then end cleanly.
+void InstallQuitSignalHandlers();
+/// True once SIGINT or SIGTERM has arrived.
+bool QuitRequested();
+
+}  // namespace ink

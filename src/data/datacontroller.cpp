@@ -1,0 +1,175 @@
+#include "data/datacontroller.h"
+
+#include "data/data_param.h"
+#include "data/stored_text.h"
+#include "platform/component_registry.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/number_text.h"
+#include "platform/run_state.h"
+#include "platform/settings_store.h"
+#include "platform/time.h"
+
+namespace ink {
+
+INK_REGISTER_COMPONENT(Datacontroller);
+
+Ref<Datacontroller> Datacontroller::instance;
+std::function<void()> Datacontroller::onInterstitialEligible;
+INK_RUN_STATE_RESET([] {
+  Datacontroller::instance.Reset();
+  Datacontroller::onInterstitialEligible = nullptr;
+});
+
+namespace {
+// The key that keeps a saved record the game could not read, so that the next save does not
+// overwrite the only copy of it.
+constexpr const char* kUnreadableSaveDataKey = "savedata.unreadable";
+
+std::string StoredText(const char* key) {
+  SettingsStore* store = SettingsStore::Current();
+  return store ? store->GetString(key) : std::string();
+}
+}  // namespace
+
+void Datacontroller::Fields(FieldVisitor& v) {
+  v.Field("debug", debug);
+  v.Field("anUI", anUI);
+  v.Field("anAds", anAds);
+  v.Field("urlLevelAndroid", urlLevelAndroid);
+  v.Field("urlAdroid", urlAdroid);
+}
+
+void Datacontroller::Awake() {
+  if (instance) {
+    // A copy brought by a later scene never starts; nothing of this object may be used after.
+    DestroyImmediate(gameObject());
+    return;
+  }
+  Application::SetTargetFrameRate(300);
+  Log::SetEnabled(debug);
+  Input::SetMultiTouchEnabled(false);
+  NumberText::UseFullStopEverywhere();
+  instance = this;
+  DontDestroyOnLoad(gameObject());
+  LoadAllData();
+}
+
+void Datacontroller::LoadAllData() {
+  LoadData(StoredText(DataParam::SAVEDATA));
+  ReadSaveMoreGame(StoredText(DataParam::SAVEMOREGAME));
+  DateTime now = Clock::LocalNow();
+  DataParam::lastShowInter = now;
+  DataParam::beginShowInter = now;
+}
+
+void Datacontroller::LoadData(const std::string& text) {
+  saveData = ink::SaveData{};
+  ReadPlayer(text);
+}
+
+void Datacontroller::ReadPlayer(const std::string& text) {
+  strDataLoadPref = text;
+  if (IsNoRecordText(text))
+    return;
+  std::string why;
+  if (FromJsonText(text, saveData, &why))
+    return;
+  if (SettingsStore* store = SettingsStore::Current())
+    store->SetString(kUnreadableSaveDataKey, text);
+  LogError(
+      "the saved record is unreadable ({}); playing with a new record, the old text is kept "
+      "under \"{}\"",
+      why, kUnreadableSaveDataKey);
+}
+
+void Datacontroller::ReadSaveMoreGame(const std::string& text) {
+  strDataLoadPref = text;
+  if (IsNoRecordText(text))
+    return;
+  std::string why;
+  if (!FromJsonText(text, saveMoreGame, &why))
+    LogError("the cross-promotion click record is unreadable ({}); starting a new one", why);
+}
+
+void Datacontroller::Start() {
+  urlMoreGame = urlAdroid;
+  urlLevel = urlLevelAndroid;
+  LogError("======={}", urlMoreGame);
+  auto moreGameRequest = WebRequest::Get(urlMoreGame);
+  auto levelRequest = WebRequest::Get(urlLevel);
+  StartRoutine(WaitForRequest(moreGameRequest));
+  StartRoutine(WaitForRequestLevel(levelRequest));
+}
+
+Routine Datacontroller::WaitForRequestLevel(std::shared_ptr<WebRequest> request) {
+  co_await request->Send();
+  if (request->isNetworkError() || request->isHttpError()) {
+    LogError("======WWW Error Level: {}", request->error());
+  } else {
+    DataParam::wwwLevel = request->text();
+    LogError("=====WWW Level!: {}", DataParam::wwwLevel);
+  }
+  DataParam::LoadInfoLevel();
+}
+
+Routine Datacontroller::WaitForRequest(std::shared_ptr<WebRequest> request) {
+  co_await request->Send();
+  if (request->isNetworkError() || request->isHttpError())
+    LogError("======WWW Error MoreGame: {}", request->error());
+  else
+    LogError("=====WWW MoreGame!: {}", request->text());
+}
+
+void Datacontroller::SetSaveTemp() {
+  tempsaveData = ToJsonText(saveData);
+  tempsaveMoreGame = ToJsonText(saveMoreGame);
+}
+
+void Datacontroller::SaveData() {
+  SetSaveTemp();
+  SettingsStore* store = SettingsStore::Current();
+  if (!store) {
+    LogError("no settings store: the saved record was not written");
+    return;
+  }
+  store->SetString(DataParam::SAVEDATA, tempsaveData);
+  store->SetString(DataParam::SAVEMOREGAME, tempsaveMoreGame);
+  if (!store->Flush())
+    LogError("the saved record could not be written to {}", store->filePath().string());
+}
+
+void Datacontroller::OnApplicationFocus(bool focus) {
+  if (!focus)
+    SaveData();
+}
+
+void Datacontroller::RemoveAdsFunc() {
+  saveData.removeAds = true;
+  Engine* engine = Engine::Current();
+  if (engine && engine->activeScene().name() == "Menu")
+    HideRemoveAdsButtonsOfMenu();
+  else
+    HideBannerOfAdController();
+}
+
+void Datacontroller::ShowInter() {
+  if (saveData.removeAds)
+    return;
+  DataParam::lastShowInter = Clock::LocalNow();
+  if (DataParam::lastShowInter.SecondsSince(DataParam::beginShowInter) >
+      DataParam::timeDelayShowAds) {
+    ShowInterstitialOfAdController();
+    if (onInterstitialEligible)
+      onInterstitialEligible();
+  }
+}
+
+// The game has no ad controller and no menu controller yet: with none present, these steps do
+// nothing, as they do when those controllers are absent.
+void Datacontroller::ShowInterstitialOfAdController() {}
+void Datacontroller::HideBannerOfAdController() {}
+void Datacontroller::HideRemoveAdsButtonsOfMenu() {}
+
+}  // namespace ink

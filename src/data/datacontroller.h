@@ -1,0 +1,83 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "data/more_game.h"
+#include "data/save_data.h"
+#include "platform/component.h"
+#include "platform/object.h"
+#include "platform/web.h"
+
+namespace ink {
+
+/// The one long-lived owner of the player's data, on an object of the first scene that
+/// survives every scene load. It loads the saved record and the click record at creation,
+/// sends the catalogue and cross-promotion requests at scene start, writes both records when
+/// the app loses focus, and gates interstitials.
+class Datacontroller : public Component {
+  INK_COMPONENT(Datacontroller)
+ public:
+  /// Keeps the game's diagnostic log on; off suppresses every line.
+  bool debug = false;
+  /// Capture mode: the play scene hides its listed interface graphics.
+  bool anUI = false;
+  /// No-ads mode: no banner, no interstitial; hints and skips need no video.
+  bool anAds = false;
+  /// The saved record, loaded at creation.
+  ink::SaveData saveData;
+  /// The single live controller; a later copy destroys itself at creation.
+  static Ref<Datacontroller> instance;
+  /// Address of the level catalogue on the server; empty uses the built-in catalogue.
+  std::string urlLevelAndroid;
+  /// The cross-promotion click record.
+  SaveMoreGame saveMoreGame;
+  /// Address of the cross-promotion list on the server.
+  std::string urlAdroid;
+
+  void Fields(FieldVisitor& v) override;
+  void Awake() override;
+  void Start() override;
+  void OnApplicationFocus(bool focus) override;
+
+  /// Reads both records from the settings store and starts the interstitial interval.
+  void LoadAllData();
+  /// Starts from a default saved record, then reads `text` onto it.
+  void LoadData(const std::string& text);
+  /// Maps a stored text onto the saved record; empty text, "[]" and unreadable text keep it.
+  void ReadPlayer(const std::string& text);
+  /// Reads a stored click record; empty text, "[]" and unreadable text keep the current one.
+  void ReadSaveMoreGame(const std::string& text);
+  /// Serialises both records for storage.
+  void SetSaveTemp();
+  /// Writes both records to the settings store and flushes it to disk.
+  void SaveData();
+  /// Removes advertising for good (stored with the next save).
+  void RemoveAdsFunc();
+  /// The interstitial pacing gate: offers an interstitial when more than `timeDelayShowAds`
+  /// seconds have passed since the interval began.
+  void ShowInter();
+
+  /// Sends the catalogue request, waits for it, and applies the answer or the built-in text.
+  static Routine WaitForRequestLevel(std::shared_ptr<WebRequest> request);
+  /// Sends the cross-promotion list request and logs its answer.
+  static Routine WaitForRequest(std::shared_ptr<WebRequest> request);
+
+  /// Receives every interstitial opportunity that the pacing lets through, for analytics.
+  static std::function<void()> onInterstitialEligible;
+
+ private:
+  // Where the ad controller and the menu controller join once the game has them.
+  void ShowInterstitialOfAdController();
+  void HideBannerOfAdController();
+  void HideRemoveAdsButtonsOfMenu();
+
+  std::string urlMoreGame;
+  std::string urlLevel;
+  std::string strDataLoadPref;
+  std::string tempsaveData;
+  std::string tempsaveMoreGame;
+};
+
+}  // namespace ink

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/fields.h"
+
+namespace ink {
+
+/// The cross-promotion click record, stored under "savemoregame": the `index` of every promoted
+/// game the player opened from the tile, in click order.
+struct SaveMoreGame {
+  std::vector<int32_t> indexClicked;
+
+  void Fields(FieldVisitor& v) { v.Field("indexClicked", indexClicked); }
+};
+
+}  // namespace ink

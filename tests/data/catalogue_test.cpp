@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "data/data_param.h"
+#include "data/datacontroller.h"
+#include "persistence_fixture.h"
+#include "platform/app_info.h"
+#include "platform/log.h"
+#include "platform/web.h"
+#include "support/local_http_server.h"
+
+namespace ink {
+namespace {
+
+using test::LocalHttpServer;
+
+constexpr size_t kBuiltInLevels = 12;
+
+std::vector<int> Prefabs(const CreateLevel& c) {
+  std::vector<int> out;
+  for (const auto& e : c.info)
+    out.push_back(e.prefab);
+  return out;
+}
+
+void ExpectBuiltIn(const std::string& what) {
+  EXPECT_TRUE(DataParam::loadDoneLevel) << what;
+  EXPECT_EQ(DataParam::createLevel.version, "ver" + AppInfo::Version()) << what;
+  ASSERT_EQ(DataParam::createLevel.info.size(), kBuiltInLevels) << what;
+  for (size_t i = 0; i < kBuiltInLevels; ++i)
+    EXPECT_EQ(DataParam::createLevel.info[i].prefab, static_cast<int>(i + 1)) << what;
+}
+
+class Catalogue : public test::PersistenceTest {
+ protected:
+  void SetUp() override {
+    server.server().Get(R"(/answer/(\d+))",
+                        [this](const httplib::Request& q, httplib::Response& r) {
+                          const Answer& a = answers.at(std::stoul(q.matches[1]));
+                          r.status = a.status;
+                          r.set_content(a.body, "application/json");
+                        });
+    server.server().Get("/stall", [this](const httplib::Request&, httplib::Response&) {
+      server.StallUntilShutdown();
+    });
+    server.server().Get("/oversized", [](const httplib::Request&, httplib::Response& r) {
+      std::string big = R"({"version":"big","info":[)";
+      while (big.size() <= WebRequest::kMaxTextBytes)
+        big += R"({"level":1,"prefab":1},)";
+      big += R"({"level":1,"prefab":1}]})";
+      r.set_content(big, "application/json");
+    });
+    server.Start();
+  }
+
+  /// Boots the persistence scene with the catalogue address set and runs until the catalogue
+  /// is ready.
+  void LoadCatalogueFrom(const std::string& url) {
+    Boot();
+    Datacontroller::instance->urlLevelAndroid = url;
+    EXPECT_TRUE(test::StepUntil(*harness, [] { return DataParam::loadDoneLevel; })) << url;
+  }
+
+  struct Answer {
+    int status;
+    std::string body;
+  };
+  std::vector<Answer> answers;
+  LocalHttpServer server;
+};
+
+TEST_F(Catalogue, ServerAnswerIsUsedAsReceived) {
+  answers = {{200, R"({"version":"2.5","info":[{"level":1,"prefab":7},{"level":2,"prefab":3},)"
+                   R"({"level":3,"prefab":5}]})"}};
+  Log::Capture log;
+  LoadCatalogueFrom(server.Url("/answer/0"));
+  EXPECT_EQ(DataParam::createLevel.version, "2.5");
+  EXPECT_EQ(Prefabs(DataParam::createLevel), (std::vector<int>{7, 3, 5}));
+  EXPECT_EQ(DataParam::wwwLevel, answers[0].body);
+  EXPECT_FALSE(DataParam::jsonErrorSeen());
+  EXPECT_TRUE(log.Contains("=====WWW Level!: " + answers[0].body));
+  EXPECT_TRUE(log.Contains("verrsion:2.5"));
+  EXPECT_FALSE(log.Contains("Load info level from local"));
+}
+
+TEST_F(Catalogue, AnswerWithoutVersionGetsTheDefaultVersion) {
+  answers = {{200, R"({"info":[{"level":1,"prefab":4}]})"}};
+  LoadCatalogueFrom(server.Url("/answer/0"));
+  EXPECT_EQ(DataParam::createLevel.version, "0.1");
+  EXPECT_EQ(Prefabs(DataParam::createLevel), (std::vector<int>{4}));
+}
+
+TEST_F(Catalogue, UnusableAnswersFallBackToTheBuiltInCatalogue) {
+  answers = {
+      {200, "[]"},
+      {200, ""},
+      {200, "plain words, not JSON"},
+      {200, R"([{"level":1,"prefab":1}])"},
+      {200, R"({"version":2,"info":[{"level":1,"prefab":1}]})"},
+      {200, R"({"version":"x","info":[{"level":1,"prefab":"3"}]})"},
+      {200, R"({"version":"x","info":[{"level":1,"prefab":2.5}]})"},
+      {200, R"({"version":"x","info":{"level":1}})"},
+      {200, R"({"version":"x","info":[]})"},
+      {200, R"({"version":"x"})"},
+      {404, R"({"version":"x","info":[{"level":1,"prefab":1}]})"},
+      {500, "server trouble"},
+  };
+  for (size_t i = 0; i < answers.size(); ++i) {
+    Log::Capture log;
+    LoadCatalogueFrom(server.Url("/answer/" + std::to_string(i)));
+    std::string what = std::to_string(answers[i].status) + " " + answers[i].body;
+    ExpectBuiltIn(what);
+    EXPECT_TRUE(log.Contains("=======Load info level from local")) << what;
+    EXPECT_EQ(log.Contains("======WWW Error Level: "), answers[i].status >= 400) << what;
+    EXPECT_EQ(DataParam::jsonErrorSeen(), i == 2) << what;
+  }
+}
+
+TEST_F(Catalogue, FailedRequestsFallBackToTheBuiltInCatalogue) {
+  WebLimits shortLimits{0.5, 0.3};
+  for (const std::string& url : {test::RefusedUrl(), server.Url("/stall"), server.Url("/oversized"),
+                                 std::string("no address")}) {
+    Log::Capture log;
+    Boot();
+    Web::SetDefaultLimits(shortLimits);
+    Datacontroller::instance->urlLevelAndroid = url;
+    EXPECT_TRUE(test::StepUntil(*harness, [] { return DataParam::loadDoneLevel; })) << url;
+    ExpectBuiltIn(url);
+    EXPECT_TRUE(DataParam::wwwLevel.empty()) << url;
+    EXPECT_TRUE(log.Contains("======WWW Error Level: ")) << url;
+  }
+}
+
+TEST_F(Catalogue, EmptyAddressUsesTheBuiltInCatalogueAtSceneStart) {
+  Boot();
+  EXPECT_FALSE(DataParam::loadDoneLevel);
+  EXPECT_EQ(DataParam::createLevel.version, "0.1");
+  EXPECT_TRUE(DataParam::createLevel.info.empty());
+  harness->Step();
+  ExpectBuiltIn("empty address");
+}
+
+TEST_F(Catalogue, ShippedFirstSceneHoldsThePersistenceController) {
+  Harness& h = NewRun();
+  ASSERT_TRUE(h.Boot("Loading"));
+  ASSERT_TRUE(Datacontroller::instance);
+  EXPECT_EQ(Datacontroller::instance->urlLevelAndroid, "");
+  EXPECT_EQ(Datacontroller::instance->urlAdroid, "");
+  h.Step();
+  ExpectBuiltIn("Loading scene");
+}
+
+}  // namespace
+}  // namespace ink

@@ -10,17 +10,14 @@
 #include "platform/run_state.h"
 #include "platform/settings_store.h"
 #include "platform/time.h"
+#include "telemetry/event_controller.h"
 
 namespace ink {
 
 INK_REGISTER_COMPONENT(Datacontroller);
 
 Ref<Datacontroller> Datacontroller::instance;
-std::function<void()> Datacontroller::onInterstitialEligible;
-INK_RUN_STATE_RESET([] {
-  Datacontroller::instance.Reset();
-  Datacontroller::onInterstitialEligible = nullptr;
-});
+INK_RUN_STATE_RESET([] { Datacontroller::instance.Reset(); });
 
 namespace {
 // The key that keeps a saved record the game could not read, so that the next save does not
@@ -161,8 +158,7 @@ void Datacontroller::ShowInter() {
   if (DataParam::lastShowInter.SecondsSince(DataParam::beginShowInter) >
       DataParam::timeDelayShowAds) {
     ShowInterstitialOfAdController();
-    if (onInterstitialEligible)
-      onInterstitialEligible();
+    EventController::AF_INTERS_AD_ELIGIBLE();
   }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -55,17 +54,14 @@ class Datacontroller : public Component {
   void SaveData();
   /// Removes advertising for good (stored with the next save).
   void RemoveAdsFunc();
-  /// The interstitial pacing gate: offers an interstitial when more than `timeDelayShowAds`
-  /// seconds have passed since the interval began.
+  /// The interstitial pacing gate: offers an interstitial, and reports the opportunity, when
+  /// more than `timeDelayShowAds` seconds have passed since the interval began.
   void ShowInter();
 
   /// Sends the catalogue request, waits for it, and applies the answer or the built-in text.
   static Routine WaitForRequestLevel(std::shared_ptr<WebRequest> request);
   /// Sends the cross-promotion list request and logs its answer.
   static Routine WaitForRequest(std::shared_ptr<WebRequest> request);
-
-  /// Receives every interstitial opportunity that the pacing lets through, for analytics.
-  static std::function<void()> onInterstitialEligible;
 
  private:
   // Where the ad controller and the menu controller join once the game has them.

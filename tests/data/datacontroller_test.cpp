@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <csignal>
@@ -15,6 +16,7 @@
 
 #include "data/data_param.h"
 #include "persistence_fixture.h"
+#include "platform/attribution.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -122,7 +124,12 @@ class InterstitialGate : public Persistence {
     controller = &Boot();
     harness->Step();
     begin = DataParam::beginShowInter;
-    Datacontroller::onInterstitialEligible = [this] { ++eligible; };
+    attribution = Attribution::InstallRecorder();
+  }
+  int Eligible() const {
+    return static_cast<int>(
+        std::count_if(attribution->events().begin(), attribution->events().end(),
+                      [](const auto& e) { return e.name == "af_inters_ad_eligible"; }));
   }
   // The fixed clock moves only when told here (and with frames, which these tests do not run).
   void At(double seconds) {
@@ -130,22 +137,22 @@ class InterstitialGate : public Persistence {
   }
   Datacontroller* controller = nullptr;
   DateTime begin;
-  int eligible = 0;
+  std::shared_ptr<RecordingAttribution> attribution;
 };
 
 TEST_F(InterstitialGate, OpensOnlyStrictlyAfterTheDelay) {
   At(30);
   controller->ShowInter();
-  EXPECT_EQ(eligible, 0);
+  EXPECT_EQ(Eligible(), 0);
   EXPECT_EQ(DataParam::lastShowInter, begin.AddSeconds(30));
 
   At(31);
   controller->ShowInter();
-  EXPECT_EQ(eligible, 1);
+  EXPECT_EQ(Eligible(), 1);
   EXPECT_EQ(DataParam::lastShowInter, begin.AddSeconds(31));
   // Until an interstitial really closes, every later opportunity is eligible too.
   controller->ShowInter();
-  EXPECT_EQ(eligible, 2);
+  EXPECT_EQ(Eligible(), 2);
   EXPECT_EQ(DataParam::beginShowInter, begin);
 }
 
@@ -153,10 +160,10 @@ TEST_F(InterstitialGate, FollowsTheRemoteDelay) {
   DataParam::timeDelayShowAds = 45.5f;
   At(45.5);
   controller->ShowInter();
-  EXPECT_EQ(eligible, 0);
+  EXPECT_EQ(Eligible(), 0);
   At(45.6);
   controller->ShowInter();
-  EXPECT_EQ(eligible, 1);
+  EXPECT_EQ(Eligible(), 1);
 }
 
 TEST_F(InterstitialGate, RemovedAdsCloseItForGood) {
@@ -165,7 +172,7 @@ TEST_F(InterstitialGate, RemovedAdsCloseItForGood) {
   controller->ShowInter();
   At(3600);
   controller->ShowInter();
-  EXPECT_EQ(eligible, 0);
+  EXPECT_EQ(Eligible(), 0);
   EXPECT_EQ(DataParam::lastShowInter, begin);
 }
 

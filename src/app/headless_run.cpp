@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/quit_signal.h"
+#include "platform/audio.h"
 #include "platform/harness.h"
 #include "platform/json.h"
 #include "platform/settings_store.h"
@@ -20,6 +21,7 @@ HarnessOptions OptionsFor(const CommandLine& cl) {
 
 int RunHeadless(const CommandLine& cl) {
   Harness harness(OptionsFor(cl));
+  ScopedAudioDevice audio;
   std::string scene = cl.scene.empty() ? kFirstScene : cl.scene;
   if (!harness.Boot(scene)) {
     std::cerr << "inkguard: cannot load scene '" << scene << "'\n";

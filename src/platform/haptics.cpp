@@ -1,0 +1,89 @@
+#include "platform/haptics.h"
+
+#include <SDL.h>
+
+#include "platform/log.h"
+#include "platform/run_state.h"
+
+namespace ink::Haptics {
+
+namespace {
+
+constexpr Uint16 kMediumStrength = 0x9000;
+constexpr Uint32 kPulseMs = 40;
+
+// The controller stays open after a pulse: closing it would cut the rumble short.
+class Controllers {
+ public:
+  ~Controllers() { Close(); }
+
+  SDL_GameController* Connected() {
+    if (!Init())
+      return nullptr;
+    // Picks up controllers plugged in since the last pulse, also when no one pumps events.
+    SDL_GameControllerUpdate();
+    if (open_ && SDL_GameControllerGetAttached(open_))
+      return open_;
+    if (open_) {
+      SDL_GameControllerClose(open_);
+      open_ = nullptr;
+    }
+    for (int i = 0; i < SDL_NumJoysticks() && !open_; ++i)
+      if (SDL_IsGameController(i))
+        open_ = SDL_GameControllerOpen(i);
+    return open_;
+  }
+
+  void Close() {
+    // After SDL_Quit the controller is gone already.
+    if (initialised_ && SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+      if (open_)
+        SDL_GameControllerClose(open_);
+      SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    open_ = nullptr;
+    initialised_ = false;
+    failed_ = false;
+  }
+
+ private:
+  bool Init() {
+    if (initialised_ || failed_)
+      return initialised_;
+    initialised_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!initialised_) {
+      failed_ = true;
+      LogError("haptics: no game controller support ({}); pulses do nothing", SDL_GetError());
+    }
+    return initialised_;
+  }
+
+  SDL_GameController* open_ = nullptr;
+  bool initialised_ = false;
+  bool failed_ = false;
+};
+
+Controllers controllers;
+std::function<void()> test_recorder;
+
+INK_RUN_STATE_RESET([] {
+  test_recorder = nullptr;
+  controllers.Close();
+});
+
+}  // namespace
+
+void PulseMedium() {
+  if (test_recorder) {
+    test_recorder();
+    return;
+  }
+  if (SDL_GameController* pad = controllers.Connected())
+    SDL_GameControllerRumble(pad, kMediumStrength, kMediumStrength, kPulseMs);
+}
+
+void SetPulseRecorderForTests(std::function<void()> recorder) {
+  test_recorder = std::move(recorder);
+}
+
+}  // namespace ink::Haptics

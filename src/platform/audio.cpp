@@ -24,20 +24,20 @@ class SilentBackend final : public AudioBackend {
   void Release(const AudioSource&) override {}
 };
 
-SilentBackend silence;
-std::unique_ptr<AudioBackend> installed;
+SilentBackend silent_backend;
+std::unique_ptr<AudioBackend> installed_backend;
 // A missing clip is remembered as nullptr so that it is reported once.
-std::map<std::string, std::shared_ptr<const AudioClip>> clips;
+std::map<std::string, std::shared_ptr<const AudioClip>> clip_cache;
 
 INK_RUN_STATE_RESET([] {
-  installed.reset();
-  clips.clear();
+  installed_backend.reset();
+  clip_cache.clear();
 });
 
 }  // namespace
 
 std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path) {
-  if (auto it = clips.find(path); it != clips.end())
+  if (auto it = clip_cache.find(path); it != clip_cache.end())
     return it->second;
   std::shared_ptr<const AudioClip> clip;
   if (!Resources::IsSafePath(path)) {
@@ -47,7 +47,7 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path) {
   } else {
     LogError("audio: no clip 'sounds/{}' (.ogg or .wav) in the resources", path);
   }
-  clips.emplace(path, clip);
+  clip_cache.emplace(path, clip);
   return clip;
 }
 
@@ -105,11 +105,11 @@ void AudioSource::OnDestroy() {
 namespace Audio {
 
 AudioBackend& Backend() {
-  return installed ? *installed : silence;
+  return installed_backend ? *installed_backend : silent_backend;
 }
 
 void Install(std::unique_ptr<AudioBackend> backend) {
-  installed = std::move(backend);
+  installed_backend = std::move(backend);
 }
 
 }  // namespace Audio

@@ -1,6 +1,6 @@
 // The sound device back-end on SDL_mixer.
 //
-// Channels: the first kVoiceChannels are reserved, one per source's main voice, so a source's
+// Channels: the first kMixerVoiceChannels are reserved, one per source's main voice, so a source's
 // jingle is never cut off by another source; the rest form a pool for one-shots, where the
 // oldest one-shot gives way only when every pool channel is busy. The streamed voice is
 // SDL_mixer's one music stream.
@@ -20,9 +20,9 @@ namespace ink {
 
 namespace {
 
-constexpr int kChannels = 32;
-constexpr int kVoiceChannels = 8;
-constexpr int kShotGroup = 1;
+constexpr int kMixerChannels = 32;
+constexpr int kMixerVoiceChannels = 8;
+constexpr int kMixerShotGroup = 1;
 
 int MixerLevel(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -57,7 +57,7 @@ class MixerBackend final : public AudioBackend {
     return source.mute() ? 0 : MixerLevel(source.volume() * scale);
   }
 
-  std::array<Channel, kChannels> channels_{};
+  std::array<Channel, kMixerChannels> channels_{};
   std::map<uint64_t, int> voices_;  // source id to its reserved channel
   uint64_t musicOwner_ = 0;
   bool reportedVoicesFull_ = false;
@@ -103,7 +103,7 @@ Mix_Music* MixerBackend::Music(const AudioClip& clip) {
 int MixerBackend::VoiceChannel(const AudioSource& source) {
   if (auto it = voices_.find(source.id()); it != voices_.end())
     return it->second;
-  for (int ch = 0; ch < kVoiceChannels; ++ch) {
+  for (int ch = 0; ch < kMixerVoiceChannels; ++ch) {
     bool taken = std::any_of(voices_.begin(), voices_.end(),
                              [ch](const auto& voice) { return voice.second == ch; });
     if (!taken) {
@@ -113,17 +113,17 @@ int MixerBackend::VoiceChannel(const AudioSource& source) {
   }
   if (!reportedVoicesFull_) {
     reportedVoicesFull_ = true;
-    LogError("audio: more than {} sources play; '{}' shares the one-shot channels", kVoiceChannels,
-             source.gameObject()->Path());
+    LogError("audio: more than {} sources play; '{}' shares the one-shot channels",
+             kMixerVoiceChannels, source.gameObject()->Path());
   }
   return ShotChannel();
 }
 
 int MixerBackend::ShotChannel() {
-  int ch = Mix_GroupAvailable(kShotGroup);
+  int ch = Mix_GroupAvailable(kMixerShotGroup);
   if (ch < 0)
-    ch = Mix_GroupOldest(kShotGroup);
-  return ch < 0 ? kVoiceChannels : ch;
+    ch = Mix_GroupOldest(kMixerShotGroup);
+  return ch < 0 ? kMixerVoiceChannels : ch;
 }
 
 void MixerBackend::Start(int channel, const AudioSource& source, const AudioClip& clip,
@@ -157,7 +157,7 @@ void MixerBackend::PlayOneShot(const AudioSource& source, const AudioClip& clip,
 }
 
 void MixerBackend::Stop(const AudioSource& source) {
-  for (int ch = 0; ch < kChannels; ++ch) {
+  for (int ch = 0; ch < kMixerChannels; ++ch) {
     if (channels_[ch].owner == source.id()) {
       Mix_HaltChannel(ch);
       channels_[ch].owner = 0;
@@ -170,7 +170,7 @@ void MixerBackend::Stop(const AudioSource& source) {
 }
 
 void MixerBackend::Refresh(const AudioSource& source) {
-  for (int ch = 0; ch < kChannels; ++ch)
+  for (int ch = 0; ch < kMixerChannels; ++ch)
     if (channels_[ch].owner == source.id())
       Mix_Volume(ch, Level(source, channels_[ch].scale));
   if (musicOwner_ == source.id())
@@ -197,9 +197,9 @@ std::unique_ptr<AudioBackend> Audio::OpenDevice() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  Mix_AllocateChannels(kChannels);
-  Mix_ReserveChannels(kVoiceChannels);
-  Mix_GroupChannels(kVoiceChannels, kChannels - 1, kShotGroup);
+  Mix_AllocateChannels(kMixerChannels);
+  Mix_ReserveChannels(kMixerVoiceChannels);
+  Mix_GroupChannels(kMixerVoiceChannels, kMixerChannels - 1, kMixerShotGroup);
   return std::make_unique<MixerBackend>();
 }
 

@@ -9,7 +9,7 @@ namespace ink::Haptics {
 
 namespace {
 
-constexpr Uint16 kMediumStrength = 0x9000;
+constexpr Uint16 kPulseStrength = 0x9000;
 constexpr Uint32 kPulseMs = 40;
 
 // The controller stays open after a pulse: closing it would cut the rumble short.
@@ -20,7 +20,7 @@ class Controllers {
   SDL_GameController* Connected() {
     if (!Init())
       return nullptr;
-    // Picks up controllers plugged in since the last pulse, also when no one pumps events.
+    // Picks up game_controllers plugged in since the last pulse, also when no one pumps events.
     SDL_GameControllerUpdate();
     if (open_ && SDL_GameControllerGetAttached(open_))
       return open_;
@@ -63,27 +63,27 @@ class Controllers {
   bool failed_ = false;
 };
 
-Controllers controllers;
-std::function<void()> test_recorder;
+Controllers game_controllers;
+std::function<void()> pulse_recorder;
 
 INK_RUN_STATE_RESET([] {
-  test_recorder = nullptr;
-  controllers.Close();
+  pulse_recorder = nullptr;
+  game_controllers.Close();
 });
 
 }  // namespace
 
 void PulseMedium() {
-  if (test_recorder) {
-    test_recorder();
+  if (pulse_recorder) {
+    pulse_recorder();
     return;
   }
-  if (SDL_GameController* pad = controllers.Connected())
-    SDL_GameControllerRumble(pad, kMediumStrength, kMediumStrength, kPulseMs);
+  if (SDL_GameController* pad = game_controllers.Connected())
+    SDL_GameControllerRumble(pad, kPulseStrength, kPulseStrength, kPulseMs);
 }
 
 void SetPulseRecorderForTests(std::function<void()> recorder) {
-  test_recorder = std::move(recorder);
+  pulse_recorder = std::move(recorder);
 }
 
 }  // namespace ink::Haptics

@@ -79,11 +79,10 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   size_t maxBodyBytes;
   WebLimits limits;
 
-  /// The transfer engine's side of a request (one per running request).
-  struct Transfer;
-
  private:
   friend class WebSystem;
+  /// The transfer engine's side of a running request.
+  struct Transfer;
   WebRequest(Kind kind, std::string url);
   void Fail(std::string error);
   void Finish(long responseCode);

@@ -130,6 +130,25 @@ TEST_F(Catalogue, FailedRequestsFallBackToTheBuiltInCatalogue) {
   }
 }
 
+TEST_F(Catalogue, ListRequestRunsBesideTheCatalogueRequest) {
+  answers = {{200, R"({"info":[{"level":1,"prefab":2}]})"}, {200, R"({"infoMoreGame":[]})"}};
+  Log::Capture log;
+  Boot();
+  Datacontroller::instance->urlAdroid = server.Url("/stall");
+  Datacontroller::instance->urlLevelAndroid = server.Url("/answer/0");
+  EXPECT_TRUE(test::StepUntil(*harness, [] { return DataParam::loadDoneLevel; }));
+  EXPECT_EQ(Prefabs(DataParam::createLevel), std::vector<int>{2});
+  EXPECT_TRUE(log.Contains("=======" + server.Url("/stall")));
+  EXPECT_FALSE(log.Contains("MoreGame"));
+
+  Boot();
+  Datacontroller::instance->urlAdroid = server.Url("/answer/1");
+  Datacontroller::instance->urlLevelAndroid = server.Url("/stall");
+  EXPECT_TRUE(test::StepUntil(*harness, [&] { return log.Contains("=====WWW MoreGame!: "); }));
+  EXPECT_TRUE(log.Contains(R"(=====WWW MoreGame!: {"infoMoreGame":[]})"));
+  EXPECT_FALSE(DataParam::loadDoneLevel);
+}
+
 TEST_F(Catalogue, EmptyAddressUsesTheBuiltInCatalogueAtSceneStart) {
   Boot();
   EXPECT_FALSE(DataParam::loadDoneLevel);

@@ -2,17 +2,16 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <locale>
 #include <sstream>
-#include <thread>
 
 #include "data/data_param.h"
 #include "persistence_fixture.h"
@@ -230,31 +229,43 @@ TEST_F(Persistence, HeadlessRunOfTheFirstSceneSavesBothRecords) {
   EXPECT_EQ(StoredValue(dir, "savemoregame"), R"({"indexClicked":[]})");
 }
 
-TEST_F(Persistence, TerminationSignalSavesAndQuitsCleanly) {
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::string dataDir = dir.string();
-    int quiet = open("/dev/null", O_WRONLY);
-    dup2(quiet, STDOUT_FILENO);
-    dup2(quiet, STDERR_FILENO);
-    execl(INK_BINARY, INK_BINARY, "--headless", "--scene", "Loading", "--frames", "2000000000",
-          "--data-dir", dataDir.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
+TEST_F(Persistence, InterruptAndTerminationSignalsSaveAndQuitCleanly) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    std::filesystem::path dataDir = dir / std::to_string(signal);
+    int log[2];
+    ASSERT_EQ(pipe(log), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(log[0]);
+      int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, STDOUT_FILENO);
+      dup2(log[1], STDERR_FILENO);
+      execl(INK_BINARY, INK_BINARY, "--headless", "--scene", "Loading", "--frames", "2000000000",
+            "--data-dir", dataDir.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(log[1]);
+    // The catalogue line comes from the controller's scene start: the run is in its frames.
+    std::string seen;
+    pollfd readable{log[0], POLLIN, 0};
+    while (seen.find("verrsion:") == std::string::npos && poll(&readable, 1, 10'000) == 1) {
+      char buf[256];
+      ssize_t n = read(log[0], buf, sizeof buf);
+      if (n <= 0)
+        break;
+      seen.append(buf, static_cast<size_t>(n));
+    }
+    EXPECT_NE(seen.find("verrsion:"), std::string::npos) << signal;
+    kill(child, signal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(log[0]);
+    ASSERT_TRUE(WIFEXITED(status)) << signal;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << signal;
+    EXPECT_EQ(StoredValue(dataDir, "savemoregame"), R"({"indexClicked":[]})") << signal;
+    EXPECT_FALSE(StoredValue(dataDir, "savedata").empty()) << signal;
   }
-  // The settings file appears once the signal handlers are in place.
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!std::filesystem::exists(dir / "settings.db") &&
-         std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  kill(child, SIGTERM);
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(StoredValue(dir, "savemoregame"), R"({"indexClicked":[]})");
-  EXPECT_FALSE(StoredValue(dir, "savedata").empty());
 }
 
 }  // namespace

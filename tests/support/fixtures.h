@@ -4,10 +4,11 @@
 
 namespace ink::test {
 
-/// Harness options whose resources include the test fixtures.
-inline HarnessOptions FixtureOptions() {
+/// Harness options whose resources include the test fixtures, stepping `frameSeconds` a frame.
+inline HarnessOptions FixtureOptions(double frameSeconds = 1.0 / 60.0) {
   HarnessOptions o;
   o.resourceRoots = {INK_TEST_FIXTURES};
+  o.frameSeconds = frameSeconds;
   return o;
 }
 

@@ -6,7 +6,7 @@
 namespace ink {
 
 namespace {
-float Ease(KeyCurve curve, float t) {
+float EaseCurve(KeyCurve curve, float t) {
   switch (curve) {
     case KeyCurve::kStepped:
       return 0;
@@ -22,13 +22,13 @@ float Ease(KeyCurve curve, float t) {
   return t;
 }
 
-float Mix(float a, float b, float t) {
+float MixValues(float a, float b, float t) {
   return a + (b - a) * t;
 }
-Vec2 Mix(Vec2 a, Vec2 b, float t) {
+Vec2 MixValues(Vec2 a, Vec2 b, float t) {
   return a + (b - a) * t;
 }
-Color Mix(const Color& a, const Color& b, float t) {
+Color MixValues(const Color& a, const Color& b, float t) {
   return Color::Lerp(a, b, t);
 }
 
@@ -45,7 +45,7 @@ V SampleKeys(const std::vector<Key<V>>& keys, float time) {
   const Key<V>& b = *next;
   float span = b.time - a.time;
   float t = span > 0 ? (time - a.time) / span : 1.0f;
-  return Mix(a.value, b.value, Ease(a.curve, t));
+  return MixValues(a.value, b.value, EaseCurve(a.curve, t));
 }
 }  // namespace
 

@@ -6,13 +6,13 @@
 namespace ink {
 
 namespace {
-using Row = std::vector<std::string>;
+using CsvRow = std::vector<std::string>;
 
 // Splits CSV text into rows of cells. False when a quoted cell never closes.
-bool SplitCsv(std::string_view text, std::vector<std::pair<int, Row>>& rows) {
+bool SplitCsv(std::string_view text, std::vector<std::pair<int, CsvRow>>& rows) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF")
     text.remove_prefix(3);
-  Row row;
+  CsvRow row;
   std::string cell;
   bool quoted = false;
   bool rowHasContent = false;
@@ -66,7 +66,7 @@ bool SplitCsv(std::string_view text, std::vector<std::pair<int, Row>>& rows) {
   return true;
 }
 
-std::string Trim(std::string_view s) {
+std::string TrimCell(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
     ++b;
@@ -76,7 +76,7 @@ std::string Trim(std::string_view s) {
 }
 
 // "pt_BR.UTF-8@euro" and "pt-BR" both become "pt-br".
-std::string NormalizeCode(std::string_view s) {
+std::string NormalizeLocale(std::string_view s) {
   s = s.substr(0, std::min(s.find('.'), s.find('@')));
   std::string out;
   for (char c : s)
@@ -84,16 +84,17 @@ std::string NormalizeCode(std::string_view s) {
   return out;
 }
 
-std::string_view FirstPart(std::string_view code) {
+std::string_view LocaleLanguagePart(std::string_view code) {
   return code.substr(0, code.find('-'));
 }
 
-LocalizationTable::Language ReadLanguage(const std::string& header) {
-  std::string cell = Trim(header);
+LocalizationTable::Language ReadLanguageHeader(const std::string& header) {
+  std::string cell = TrimCell(header);
   size_t open = cell.rfind('[');
   if (open != std::string::npos && cell.back() == ']')
-    return {Trim(std::string_view(cell).substr(0, open)),
-            NormalizeCode(Trim(std::string_view(cell).substr(open + 1, cell.size() - open - 2)))};
+    return {
+        TrimCell(std::string_view(cell).substr(0, open)),
+        NormalizeLocale(TrimCell(std::string_view(cell).substr(open + 1, cell.size() - open - 2)))};
   return {cell, ""};
 }
 }  // namespace
@@ -101,7 +102,7 @@ LocalizationTable::Language ReadLanguage(const std::string& header) {
 std::optional<LocalizationTable> LocalizationTable::ParseCsv(std::string_view text,
                                                              std::string& error,
                                                              std::vector<std::string>& warnings) {
-  std::vector<std::pair<int, Row>> rows;
+  std::vector<std::pair<int, CsvRow>> rows;
   if (!SplitCsv(text, rows)) {
     error = "a quoted cell is never closed";
     return std::nullopt;
@@ -111,9 +112,9 @@ std::optional<LocalizationTable> LocalizationTable::ParseCsv(std::string_view te
     return std::nullopt;
   }
   LocalizationTable table;
-  const Row& header = rows.front().second;
+  const CsvRow& header = rows.front().second;
   for (size_t i = 1; i < header.size(); ++i) {
-    Language lang = ReadLanguage(header[i]);
+    Language lang = ReadLanguageHeader(header[i]);
     if (lang.name.empty() || table.FindLanguage(lang.name) >= 0) {
       error = "language column " + std::to_string(i + 1) + " needs a name of its own";
       return std::nullopt;
@@ -136,7 +137,7 @@ std::optional<LocalizationTable> LocalizationTable::ParseCsv(std::string_view te
     if (row.size() > columns + 1)
       warnings.push_back(where + ": term '" + term + "' has more cells than there are languages");
     row.resize(columns + 1);
-    table.terms_.emplace(term, Row(row.begin() + 1, row.end()));
+    table.terms_.emplace(term, CsvRow(row.begin() + 1, row.end()));
   }
   return table;
 }
@@ -149,14 +150,15 @@ int LocalizationTable::FindLanguage(std::string_view name) const {
 }
 
 int LocalizationTable::MatchLocale(std::string_view locale) const {
-  std::string code = NormalizeCode(locale);
+  std::string code = NormalizeLocale(locale);
   if (code.empty())
     return -1;
   for (size_t i = 0; i < languages_.size(); ++i)
     if (languages_[i].code == code)
       return static_cast<int>(i);
   for (size_t i = 0; i < languages_.size(); ++i)
-    if (!languages_[i].code.empty() && FirstPart(languages_[i].code) == FirstPart(code))
+    if (!languages_[i].code.empty() &&
+        LocaleLanguagePart(languages_[i].code) == LocaleLanguagePart(code))
       return static_cast<int>(i);
   return -1;
 }
@@ -169,7 +171,7 @@ const std::string* LocalizationTable::Find(std::string_view term, int language) 
   auto it = terms_.find(term);
   if (it == terms_.end() || language < 0 || language >= static_cast<int>(languages_.size()))
     return nullptr;
-  const Row& texts = it->second;
+  const CsvRow& texts = it->second;
   if (!texts[language].empty())
     return &texts[language];
   return texts.front().empty() ? nullptr : &texts.front();

@@ -11,7 +11,7 @@ namespace {
 
 constexpr uint64_t kDefaultSeed = 0x1d6e5a7c3f0b9284;
 
-using State = std::array<uint64_t, 4>;
+using GeneratorState = std::array<uint64_t, 4>;
 
 constexpr uint64_t SplitMix64(uint64_t& x) {
   uint64_t z = (x += 0x9e3779b97f4a7c15);
@@ -21,8 +21,8 @@ constexpr uint64_t SplitMix64(uint64_t& x) {
 }
 
 // Four consecutive splitmix64 outputs are never all zero, the one state xoshiro cannot leave.
-constexpr State Seeded(uint64_t seed) {
-  State s{};
+constexpr GeneratorState Seeded(uint64_t seed) {
+  GeneratorState s{};
   for (auto& word : s)
     word = SplitMix64(seed);
   return s;
@@ -32,7 +32,7 @@ constexpr uint64_t Rotl(uint64_t x, int k) {
   return (x << k) | (x >> (64 - k));
 }
 
-constinit State state = Seeded(kDefaultSeed);
+constinit GeneratorState state = Seeded(kDefaultSeed);
 INK_RUN_STATE_RESET([] { state = Seeded(kDefaultSeed); });
 
 uint64_t Next() {

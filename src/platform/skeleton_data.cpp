@@ -16,22 +16,13 @@ void BoneData::Fields(FieldVisitor& v) {
   v.Field("scale", scale);
 }
 
-void AttachmentData::Fields(FieldVisitor& v) {
-  v.Field("type", type, kAttachmentKindNames);
-  v.Field("offset", offset);
-  v.Field("rotation", rotation);
-  v.Field("size", size);
-  v.Field("radius", radius);
-  v.Field("points", points);
-  v.Field("image", image);
-  v.Field("color", color);
-}
-
 void SlotData::Fields(FieldVisitor& v) {
   v.Field("name", name);
   v.Field("bone", bone);
   v.Field("color", color);
-  v.Field("attachment", attachment);
+  v.Field("offset", offset);
+  v.Field("rotation", rotation);
+  v.Field("sprite", sprite);
 }
 
 void BoneTimeline::Fields(FieldVisitor& v) {
@@ -87,7 +78,7 @@ const SkeletonClip* SkeletonData::FindAnimation(std::string_view name) const {
 }
 
 namespace {
-bool CheckBones(SkeletonData& d, std::string& error) {
+bool CheckSkeletonBones(SkeletonData& d, std::string& error) {
   if (!NamesAreUnique(d.bones)) {
     error = "every bone needs a name of its own";
     return false;
@@ -105,24 +96,7 @@ bool CheckBones(SkeletonData& d, std::string& error) {
   return true;
 }
 
-bool CheckAttachment(const SlotData& s, std::string& error) {
-  const AttachmentData& a = s.attachment;
-  if (a.size.x < 0 || a.size.y < 0 || a.radius < 0) {
-    error = "slot '" + s.name + "': sizes must be 0 or more";
-    return false;
-  }
-  if (a.type == AttachmentKind::kPolygon && a.points.size() < 3) {
-    error = "slot '" + s.name + "': a polygon needs 3 points or more";
-    return false;
-  }
-  if (a.type == AttachmentKind::kSprite && a.image.empty()) {
-    error = "slot '" + s.name + "': a sprite needs an image";
-    return false;
-  }
-  return true;
-}
-
-bool CheckSlots(SkeletonData& d, std::string& error) {
+bool CheckSkeletonSlots(SkeletonData& d, std::string& error) {
   if (!NamesAreUnique(d.slots)) {
     error = "every slot needs a name of its own";
     return false;
@@ -133,13 +107,15 @@ bool CheckSlots(SkeletonData& d, std::string& error) {
       error = "slot '" + s.name + "': no bone '" + s.bone + "'";
       return false;
     }
-    if (!CheckAttachment(s, error))
+    if (s.sprite.shape == ShapeKind::kPolygon && s.sprite.points.size() < 3) {
+      error = "slot '" + s.name + "': a polygon needs 3 points or more";
       return false;
+    }
   }
   return true;
 }
 
-bool CheckClip(const SkeletonData& d, SkeletonClip& c, std::string& error) {
+bool CheckSkeletonClip(const SkeletonData& d, SkeletonClip& c, std::string& error) {
   std::string keyError;
   float last = 0;
   for (BoneTimeline& t : c.bones) {
@@ -180,30 +156,31 @@ bool CheckClip(const SkeletonData& d, SkeletonClip& c, std::string& error) {
   return true;
 }
 
-ResourceCache<SkeletonData>& Cache() {
+ResourceCache<SkeletonData>& SkeletonCache() {
   static ResourceCache<SkeletonData> cache("skeleton", &SkeletonData::Parse);
   return cache;
 }
 
-INK_RUN_STATE_RESET([] { Cache().Clear(); });
+INK_RUN_STATE_RESET([] { SkeletonCache().Clear(); });
 }  // namespace
 
 std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view text, std::string& error) {
   auto data = std::make_shared<SkeletonData>();
-  if (!FromJsonText(text, *data, &error) || !CheckBones(*data, error) || !CheckSlots(*data, error))
+  if (!FromJsonText(text, *data, &error) || !CheckSkeletonBones(*data, error) ||
+      !CheckSkeletonSlots(*data, error))
     return nullptr;
   if (!NamesAreUnique(data->animations)) {
     error = "every animation needs a name of its own";
     return nullptr;
   }
   for (SkeletonClip& c : data->animations)
-    if (!CheckClip(*data, c, error))
+    if (!CheckSkeletonClip(*data, c, error))
       return nullptr;
   return data;
 }
 
 std::shared_ptr<const SkeletonData> SkeletonData::Load(const std::string& path) {
-  return Cache().Get(path);
+  return SkeletonCache().Get(path);
 }
 
 }  // namespace ink

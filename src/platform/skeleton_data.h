@@ -9,6 +9,7 @@
 #include "platform/fields.h"
 #include "platform/keyframes.h"
 #include "platform/math.h"
+#include "platform/render.h"
 
 namespace ink {
 
@@ -27,34 +28,17 @@ struct BoneData {
   void Fields(FieldVisitor& v);
 };
 
-enum class AttachmentKind { kNone, kCircle, kBox, kRoundedBox, kPolygon, kSprite };
-inline constexpr std::array<const char*, 6> kAttachmentKindNames{"none",       "circle",  "box",
-                                                                 "roundedBox", "polygon", "sprite"};
-
-/// What a slot shows, placed in its bone's space. JSON: {"type": one of kAttachmentKindNames,
-/// "offset": [x, y], "rotation": degrees, "size": [w, h] (box, rounded box, sprite),
-/// "radius" (circle; corner radius of a rounded box), "points": [[x, y], ...] (polygon),
-/// "image": resource path (sprite), "color" (multiplies the slot's colour)}.
-struct AttachmentData {
-  AttachmentKind type = AttachmentKind::kNone;
-  Vec2 offset;
-  float rotation = 0;
-  Vec2 size{1, 1};
-  float radius = 0.5f;
-  std::vector<Vec2> points;
-  std::string image;
-  Color color;
-
-  void Fields(FieldVisitor& v);
-};
-
-/// A drawing place on a bone. Slots are drawn in list order, the first at the back.
-/// JSON: {"name", "bone", "color", "attachment": {...}}.
+/// A drawing place on a bone: a picture (a texture or a vector shape, see `Sprite`) placed in
+/// the bone's space. Slots are drawn in list order, the first at the back.
+/// JSON: {"name", "bone", "color" (multiplies the picture), "offset": [x, y], "rotation":
+/// degrees, "sprite": {...}}; a slot without a sprite draws nothing.
 struct SlotData {
   std::string name;
   std::string bone;
   Color color;
-  AttachmentData attachment;
+  Vec2 offset;
+  float rotation = 0;
+  Sprite sprite;
   int boneIndex = -1;
 
   void Fields(FieldVisitor& v);

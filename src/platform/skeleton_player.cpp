@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/alpha_group.h"
 #include "platform/component_registry.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -12,6 +13,7 @@ namespace ink {
 INK_REGISTER_COMPONENT(SkeletonPlayer);
 
 void SkeletonPlayer::Fields(FieldVisitor& v) {
+  Renderer::Fields(v);
   v.Field("skeleton", skeleton);
   v.Field("animation", animation);
   v.Field("loop", loop);
@@ -190,6 +192,51 @@ void SkeletonPlayer::Update() {
     if (stillPlaying)
       Deliver(d);
   }
+}
+
+template <class F>
+void SkeletonPlayer::ForEachPicture(F&& f) const {
+  const SkeletonData* d = data();
+  if (!d)
+    return;
+  const SkeletonPose& p = pose();
+  const Affine& object = transform().LocalToWorld();
+  for (size_t i = 0; i < d->slots.size(); ++i) {
+    const SlotData& slot = d->slots[i];
+    if (slot.sprite.empty())
+      continue;
+    f(i, object * p.world()[slot.boneIndex] * Transform2D(slot.offset, slot.rotation, {1, 1}));
+  }
+}
+
+void SkeletonPlayer::Draw(DrawList& list) {
+  const float fade = AlphaGroup::EffectiveAlpha(gameObject());
+  const auto& slotColors = pose().slotColors();
+  ForEachPicture([&](size_t slot, const Affine& model) {
+    const Color& c = slotColors[slot];
+    Color tint{color.r * c.r, color.g * c.g, color.b * c.b, color.a * c.a * fade};
+    if (tint.a <= 0)
+      return;
+    const Sprite& sprite = data_->slots[slot].sprite;
+    list.DrawSprite(model, sprite, sprite.LocalRect(), tint);
+  });
+}
+
+Bounds SkeletonPlayer::bounds() const {
+  Bounds b{transform().position(), {}};
+  bool first = true;
+  ForEachPicture([&](size_t slot, const Affine& model) {
+    Rect r = data_->slots[slot].sprite.LocalRect();
+    for (Vec2 corner : {r.min(), r.max(), Vec2{r.x, r.yMax()}, Vec2{r.xMax(), r.y}}) {
+      Vec3 p = model.Point(Vec3(corner));
+      if (first)
+        b = {p, {}};
+      else
+        b.Encapsulate(p);
+      first = false;
+    }
+  });
+  return b;
 }
 
 }  // namespace ink

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/clip_clock.h"
-#include "platform/component.h"
+#include "platform/render.h"
 #include "platform/skeleton_data.h"
 #include "platform/skeleton_pose.h"
 
@@ -39,7 +39,11 @@ struct SkeletonEvent {
 /// loop, which then holds its last pose and stays the track's current animation, and at the end
 /// of every pass for a looping one. When a listener replaces a track's animation, what the old
 /// one had still to deliver in that update is dropped.
-class SkeletonPlayer : public Component {
+///
+/// It draws its slots in their order with its own sorting fields in the world, or in the UI's
+/// order under a canvas (in canvas units: scale the object to size it there), tinted by `color`
+/// and faded by the alpha groups above it.
+class SkeletonPlayer : public Renderer {
   INK_COMPONENT(SkeletonPlayer)
  public:
   /// Resource path of the skeleton file ("skeletons/demo_character").
@@ -83,6 +87,8 @@ class SkeletonPlayer : public Component {
   void Fields(FieldVisitor& v) override;
   void Awake() override;
   void Update() override;
+  void Draw(DrawList& list) override;
+  Bounds bounds() const override;
 
  private:
   struct Track {
@@ -108,6 +114,10 @@ class SkeletonPlayer : public Component {
   void Advance(Track& t, float dt, std::vector<Delivery>& out);
   void Deliver(const Delivery& d);
   bool ValidTrack(int track, const char* what) const;
+  /// Calls `f(slot index, model)` for every slot with a picture, in drawing order; `model` maps
+  /// the picture's units into the space the object is drawn in.
+  template <class F>
+  void ForEachPicture(F&& f) const;
 
   mutable std::shared_ptr<const SkeletonData> data_;
   mutable bool loaded_ = false;

@@ -43,7 +43,7 @@ const StateClip* StateClipSet::Find(std::string_view name) const {
 }
 
 namespace {
-bool CheckClip(StateClip& c, std::string& error) {
+bool CheckStateClip(StateClip& c, std::string& error) {
   if (c.layer < 0 || c.layer >= StateClipSet::kMaxLayers) {
     error = "state '" + c.name + "': layer must be between 0 and " +
             std::to_string(StateClipSet::kMaxLayers - 1);
@@ -73,12 +73,12 @@ bool CheckClip(StateClip& c, std::string& error) {
   return true;
 }
 
-ResourceCache<StateClipSet>& Cache() {
+ResourceCache<StateClipSet>& StateClipCache() {
   static ResourceCache<StateClipSet> cache("animation states", &StateClipSet::Parse);
   return cache;
 }
 
-INK_RUN_STATE_RESET([] { Cache().Clear(); });
+INK_RUN_STATE_RESET([] { StateClipCache().Clear(); });
 }  // namespace
 
 std::shared_ptr<const StateClipSet> StateClipSet::Parse(std::string_view text, std::string& error) {
@@ -90,13 +90,13 @@ std::shared_ptr<const StateClipSet> StateClipSet::Parse(std::string_view text, s
     return nullptr;
   }
   for (StateClip& c : set->states)
-    if (!CheckClip(c, error))
+    if (!CheckStateClip(c, error))
       return nullptr;
   return set;
 }
 
 std::shared_ptr<const StateClipSet> StateClipSet::Load(const std::string& path) {
-  return Cache().Get(path);
+  return StateClipCache().Get(path);
 }
 
 }  // namespace ink

@@ -6,6 +6,7 @@
 #include "platform/engine.h"
 #include "platform/harness.h"
 #include "platform/log.h"
+#include "support/canvas.h"
 #include "support/fixtures.h"
 
 namespace ink {
@@ -166,6 +167,48 @@ TEST_F(SkeletonPlayerTest, AListenerMayDestroyThePlayer) {
   EXPECT_FALSE(alive);
 }
 
+TEST_F(SkeletonPlayerTest, DrawsItsSlotsPosedTintedAndFaded) {
+  figure->transform().SetPosition({20, 10, 0});
+  figure->transform().SetLocalScale({10, 10, 1});
+  Bounds b = player->bounds();
+  EXPECT_NEAR(b.min().x, 15, 1e-4);
+  EXPECT_NEAR(b.max().x, 32.5f, 1e-4);
+  EXPECT_NEAR(b.min().y, 10, 1e-4);
+  EXPECT_NEAR(b.max().y, 30, 1e-4);
+
+  auto draw = [&] {
+    test::Canvas canvas(60, 60);
+    DrawList list(canvas.PixelView());
+    player->Draw(list);
+    list.Flush(canvas.renderer());
+    // Centres of the body box and of the hand circle, y counted from the top.
+    return std::pair{canvas.At(20, 40), canvas.At(30, 35)};
+  };
+  auto [body, hand] = draw();
+  EXPECT_EQ(body.r, 255);
+  EXPECT_EQ(body.g, 0);
+  EXPECT_EQ(hand.g, 255) << "white";
+
+  player->color = {0, 0, 1, 1};
+  std::tie(body, hand) = draw();
+  EXPECT_EQ(body.r, 0) << "red tinted blue is black";
+  EXPECT_EQ(hand.b, 255);
+  EXPECT_EQ(hand.r, 0);
+
+  player->color = {1, 1, 1, 1};
+  player->SetAnimation(0, "Shoot", false);
+  h.Step(8);  // the body ends half-transparent blue, the arm turned to point along x
+  std::tie(body, hand) = draw();
+  EXPECT_NEAR(body.b, 128, 2);
+  EXPECT_EQ(hand.g, 0) << "the hand has moved away";
+
+  figure->AddComponent<AlphaGroup>()->alpha = 0;
+  test::Canvas canvas(60, 60);
+  DrawList list(canvas.PixelView());
+  player->Draw(list);
+  EXPECT_TRUE(list.items().empty());
+}
+
 TEST(SkeletonPlayerWake, StartsItsAnimationUnlessCodeSetTheTrackFirst) {
   Harness h(test::FixtureOptions());
   for (bool codeFirst : {false, true}) {
@@ -198,6 +241,17 @@ TEST(SkeletonData, SetupPoseFollowsTheBoneChain) {
   EXPECT_FLOAT_EQ(data->FindAnimation("wave")->duration, 0.3f);
 }
 
+TEST(SkeletonData, TheDemoCharacterIdlesAndShoots) {
+  Harness h;
+  auto data = SkeletonData::Load("skeletons/demo_character");
+  ASSERT_TRUE(data);
+  ASSERT_TRUE(data->FindAnimation("idle"));
+  const SkeletonClip* shoot = data->FindAnimation("Shoot");
+  ASSERT_TRUE(shoot);
+  ASSERT_EQ(shoot->events.size(), 1u);
+  EXPECT_EQ(shoot->events[0].name, "Shoot");
+}
+
 TEST(SkeletonData, UnusableFilesAreRefusedWithAReason) {
   struct Case {
     const char* text;
@@ -208,13 +262,10 @@ TEST(SkeletonData, UnusableFilesAreRefusedWithAReason) {
       {R"({"bones": [{"name": "a"}, {"name": "a"}]})", "name of its own"},
       {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "x"}]})", "no bone 'x'"},
       {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a",
-          "attachment": {"type": "polygon", "points": [[0, 0], [1, 0]]}}]})",
+          "sprite": {"shape": "polygon", "points": [[0, 0], [1, 0]]}}]})",
        "3 points"},
       {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a",
-          "attachment": {"type": "sprite"}}]})",
-       "needs an image"},
-      {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a",
-          "attachment": {"type": "star"}}]})",
+          "sprite": {"shape": "star"}}]})",
        "unknown value 'star'"},
       {R"({"animations": [{"name": "x", "bones": [{"bone": "nope"}]}]})", "no bone 'nope'"},
       {R"({"animations": [{"name": "x"}, {"name": "x"}]})", "name of its own"},

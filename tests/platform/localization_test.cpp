@@ -61,7 +61,7 @@ class LocaleEnvironment {
   std::map<std::string, std::optional<std::string>> saved_;
 };
 
-HarnessOptions Fixtures(const std::filesystem::path& dataDir = {}) {
+HarnessOptions LocalizationOptions(const std::filesystem::path& dataDir = {}) {
   HarnessOptions o = test::FixtureOptions();
   o.dataDir = dataDir;
   return o;
@@ -141,7 +141,7 @@ TEST(Localization, LanguageComesFromTheSystemWhenTheTableHasIt) {
   };
   for (const Case& c : cases) {
     LocaleEnvironment env(c.env);
-    Harness h(Fixtures());
+    Harness h(LocalizationOptions());
     EXPECT_EQ(Localization::CurrentLanguage(), c.language);
   }
 }
@@ -152,12 +152,12 @@ TEST(Localization, ChosenLanguageIsRememberedForTheNextRun) {
       std::filesystem::temp_directory_path() / ("inkguard-language-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   {
-    Harness h(Fixtures(dir));
+    Harness h(LocalizationOptions(dir));
     EXPECT_EQ(Localization::CurrentLanguage(), "Portuguese");
     EXPECT_TRUE(Localization::SetCurrentLanguage("French"));
   }
   {
-    Harness h(Fixtures(dir));
+    Harness h(LocalizationOptions(dir));
     EXPECT_EQ(Localization::CurrentLanguage(), "French") << "the choice wins over the system";
     EXPECT_EQ(h.store().GetString(Localization::kLanguageKey), "French");
   }
@@ -166,7 +166,7 @@ TEST(Localization, ChosenLanguageIsRememberedForTheNextRun) {
 
 TEST(Localization, UnknownLanguageChangesNothing) {
   LocaleEnvironment env{Vars{}};
-  Harness h(Fixtures());
+  Harness h(LocalizationOptions());
   int calls = 0;
   Localization::AddLanguageListener([&] { ++calls; });
   Log::Capture log;
@@ -189,7 +189,7 @@ class TermBindingTest : public ::testing::Test {
     binding = label->AddComponent<TermBinding>();
   }
   LocaleEnvironment env{Vars{}};
-  Harness h{Fixtures()};
+  Harness h{LocalizationOptions()};
   GameObject* label = nullptr;
   LabelText* text = nullptr;
   TermBinding* binding = nullptr;
@@ -244,7 +244,7 @@ TEST_F(TermBindingTest, UnknownTermShowsItselfAndWritesOneLine) {
 
 TEST(TermBindingScene, BindingWithoutATextWritesOneLine) {
   LocaleEnvironment env{Vars{}};
-  Harness h(Fixtures());
+  Harness h(LocalizationOptions());
   Log::Capture log;
   auto* binding = GameObject::Create("Bare")->AddComponent<TermBinding>();
   binding->SetTerm("iq");

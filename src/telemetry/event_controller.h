@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/remote_config.h"
 
 namespace ink {
 
@@ -21,6 +22,10 @@ struct RemoteDefaultInfo {
 /// The one place that formats and sends usage events. The event operations are static, so any
 /// scene calls them without holding the controller. Analytics events are dropped until the
 /// services' start-up check has succeeded; attribution events always go out.
+///
+/// The controller itself lives in the first scene and survives scene changes. At its start it
+/// checks the services, registers the remote defaults, fetches the remote values and copies
+/// the interstitial interval and the run-time internet warning into the session parameters.
 class EventController : public Component {
   INK_COMPONENT(EventController)
  public:
@@ -28,6 +33,27 @@ class EventController : public Component {
   static bool servicesInitDone;
   /// The zero prefix of the last level-numbered event; `AB_PLAY_LEVEL` reuses it.
   static std::string nameTempParam;
+  /// The controller of this run; a copy met in a later scene removes itself.
+  static EventController* instance;
+
+  /// Every entry is a remote default. Entry 0 names the minimum seconds between interstitials
+  /// (a decimal number), entry 1 the run-time internet warning ("0" is off).
+  std::vector<RemoteDefaultInfo> remoteDefault;
+  /// Where the remote values are served, as one JSON object; empty keeps the defaults.
+  std::string remoteConfigUrl;
+
+  void Fields(FieldVisitor& v) override;
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  /// Registers `remoteDefault` with the service, then fetches; false when the defaults cannot
+  /// be registered (a repeated key), which leaves the analytics gate closed.
+  bool InitRemoteConfig();
+  /// Fetches with a cache age of zero; the handle is the routine that then runs FetchComplete.
+  RoutineHandle FetchDataAsync();
+  /// Logs how the fetch went and copies the two active values into the session parameters.
+  void FetchComplete(const ServiceTask<>& fetch);
 
   /// "00" below 10, "0" below 100, else empty, so that level numbers sort as text.
   static std::string ZeroPrefix(int number);
@@ -60,6 +86,15 @@ class EventController : public Component {
   static void AF_VIDEO_API_CALLED();
   static void AF_VIDEO_DISPLAYED();
   static void SHOW_VIDEO_MILESTONE(int count);
+
+ private:
+  Routine CheckServices();
+  Routine FetchWhenRegistered(ServiceTask<> registered);
+  Routine CompleteWhenFetched(ServiceTask<> fetch);
+  void LogFetchStatus(const std::string& intervalKey);
+
+  /// The services' handle, kept once their check succeeded.
+  std::shared_ptr<RemoteConfigService> app;
 };
 
 }  // namespace ink

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/remote_config_http.h"
+#include "platform/settings_store.h"
+#include "support/fixtures.h"
+#include "support/local_http_server.h"
+#include "telemetry/event_controller.h"
+#include "telemetry/session_link.h"
+
+namespace ink {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Tuning {
+  float interval = 0;
+  bool warning = false;
+};
+
+// Game runs that share one user data folder and fetch their remote values over HTTP.
+class RemoteConfigServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "inkguard-remote-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dataDir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dataDir_); }
+
+  // Serves `body` as the remote values with `status`.
+  void Serve(std::string body, int status = 200) {
+    server_.server().Get("/values.json", [body, status](const auto&, httplib::Response& res) {
+      res.status = status;
+      res.set_content(body, "application/json");
+    });
+    server_.Start();
+  }
+
+  // Boots a run whose controller fetches from `url`, lets it finish, and reads the tuning.
+  Tuning Run(const std::string& url) {
+    HarnessOptions options = test::FixtureOptions();
+    options.dataDir = dataDir_;
+    Harness harness(options);
+    EXPECT_TRUE(harness.Boot("Second"));
+    auto* controller = GameObject::Create("EventController")->AddComponent<EventController>();
+    controller->remoteDefault = {{"inter_delay", "25"}, {"warning_internet", "0"}};
+    controller->remoteConfigUrl = url;
+    harness.Step();
+    EXPECT_TRUE(test::StepUntil(harness, [&] { return harness.engine().routines().count() == 0; }));
+    EXPECT_TRUE(EventController::servicesInitDone);
+    stored_ = harness.store().GetString(HttpRemoteConfig::kStoreKey);
+    return {SessionLink::InterstitialInterval(), SessionLink::InternetWarning()};
+  }
+
+  fs::path dataDir_;
+  test::LocalHttpServer server_;
+  std::string stored_;
+  Log::Capture log_;
+};
+
+TEST_F(RemoteConfigServer, ServedValuesAreActivatedCopiedAndKept) {
+  Serve(R"({"inter_delay": 45, "warning_internet": "1", "unused": {"a": 1}})");
+  Tuning t = Run(server_.Url("/values.json"));
+  EXPECT_FLOAT_EQ(t.interval, 45);
+  EXPECT_TRUE(t.warning);
+  EXPECT_TRUE(log_.Contains("======= fetch success:45"));
+  EXPECT_TRUE(log_.Contains("======= fetch complete:45"));
+  EXPECT_TRUE(log_.Contains("'unused' is not a text, number or boolean"));
+  EXPECT_EQ(stored_, R"({"inter_delay":"45","warning_internet":"1"})");
+}
+
+TEST_F(RemoteConfigServer, WarningIsOffOnlyForTheTextZero) {
+  const std::pair<std::string, bool> cases[] = {
+      {"0", false}, {"1", true}, {"yes", true}, {"", true}, {"00", true}};
+  std::mutex mutex;
+  std::string current;
+  server_.server().Get("/values.json", [&](const auto&, httplib::Response& res) {
+    std::lock_guard lock(mutex);
+    res.set_content(R"({"inter_delay": "45.5", "warning_internet": ")" + current + R"("})",
+                    "application/json");
+  });
+  server_.Start();
+  for (const auto& [text, warning] : cases) {
+    SCOPED_TRACE("warning text \"" + text + "\"");
+    {
+      std::lock_guard lock(mutex);
+      current = text;
+    }
+    Tuning t = Run(server_.Url("/values.json"));
+    EXPECT_FLOAT_EQ(t.interval, 45.5f);
+    EXPECT_EQ(t.warning, warning);
+  }
+}
+
+TEST_F(RemoteConfigServer, ServerDownGivesTheDefaultsThenTheValuesOfThePreviousRun) {
+  Tuning first = Run(test::RefusedUrl());
+  EXPECT_FLOAT_EQ(first.interval, 25);
+  EXPECT_FALSE(first.warning);
+  EXPECT_TRUE(log_.Contains("======= fetch error"));
+  EXPECT_TRUE(log_.Contains("======= fetch fault"));
+
+  Serve(R"({"inter_delay": "60", "warning_internet": "1"})");
+  Tuning online = Run(server_.Url("/values.json"));
+  EXPECT_FLOAT_EQ(online.interval, 60);
+
+  log_.Clear();
+  Tuning offline = Run(test::RefusedUrl());
+  EXPECT_FLOAT_EQ(offline.interval, 60);
+  EXPECT_TRUE(offline.warning);
+  EXPECT_TRUE(log_.Contains("======= fetch error"));
+}
+
+TEST_F(RemoteConfigServer, NoAddressKeepsTheDefaultsOffline) {
+  Tuning t = Run("");
+  EXPECT_FLOAT_EQ(t.interval, 25);
+  EXPECT_FALSE(t.warning);
+  EXPECT_TRUE(log_.Contains("no server address is set"));
+}
+
+TEST_F(RemoteConfigServer, IntervalThatIsNoNumberKeepsTheStartUpValues) {
+  Serve(R"({"inter_delay": "soon", "warning_internet": "1"})");
+  Tuning t = Run(server_.Url("/values.json"));
+  EXPECT_FLOAT_EQ(t.interval, 30);
+  EXPECT_FALSE(t.warning);
+  EXPECT_TRUE(log_.Contains(R"('inter_delay' = "soon" is not a number of seconds)"));
+}
+
+TEST_F(RemoteConfigServer, BrokenAnswersFailTheFetchAndKeepTheDefaults) {
+  const std::pair<std::string, int> answers[] = {
+      {"<html>not json</html>", 200}, {"[1, 2]", 200}, {"{}", 500}};
+  for (const auto& [body, status] : answers) {
+    SCOPED_TRACE(body);
+    test::LocalHttpServer server;
+    server.server().Get("/values.json", [&](const auto&, httplib::Response& res) {
+      res.status = status;
+      res.set_content(body, "application/json");
+    });
+    server.Start();
+    log_.Clear();
+    Tuning t = Run(server.Url("/values.json"));
+    EXPECT_FLOAT_EQ(t.interval, 25);
+    EXPECT_TRUE(log_.Contains("======= fetch error"));
+  }
+}
+
+TEST_F(RemoteConfigServer, TooManyRequestsIsReportedAsThrottled) {
+  Serve("{}", 429);
+  Tuning t = Run(server_.Url("/values.json"));
+  EXPECT_FLOAT_EQ(t.interval, 25);
+  EXPECT_TRUE(log_.Contains("======= fetch fail"));
+  EXPECT_FALSE(log_.Contains("======= fetch error"));
+}
+
+}  // namespace
+}  // namespace ink

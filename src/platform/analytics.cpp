@@ -42,9 +42,7 @@ void Install(std::shared_ptr<AnalyticsService> service) {
 }
 
 std::shared_ptr<RecordingAnalytics> InstallRecorder() {
-  auto recorder = std::make_shared<RecordingAnalytics>();
-  Install(recorder);
-  return recorder;
+  return Slot().InstallNew<RecordingAnalytics>();
 }
 
 void LogEvent(const std::string& name) {

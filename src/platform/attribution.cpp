@@ -42,9 +42,7 @@ void Install(std::shared_ptr<AttributionService> service) {
 }
 
 std::shared_ptr<RecordingAttribution> InstallRecorder() {
-  auto recorder = std::make_shared<RecordingAttribution>();
-  Install(recorder);
-  return recorder;
+  return Slot().InstallNew<RecordingAttribution>();
 }
 
 void SendEvent(const std::string& name, const std::map<std::string, std::string>& values) {

@@ -94,9 +94,7 @@ void Install(std::shared_ptr<RemoteConfigService> service) {
 }
 
 std::shared_ptr<RecordingRemoteConfig> InstallRecorder() {
-  auto recorder = std::make_shared<RecordingRemoteConfig>();
-  Install(recorder);
-  return recorder;
+  return Slot().InstallNew<RecordingRemoteConfig>();
 }
 
 }  // namespace RemoteConfig

@@ -22,6 +22,13 @@ class ServiceSlot {
     return current_;
   }
   void Install(std::shared_ptr<Service> service) { current_ = std::move(service); }
+  /// Installs a new back-end of type T and returns it.
+  template <class T>
+  std::shared_ptr<T> InstallNew() {
+    auto service = std::make_shared<T>();
+    current_ = service;
+    return service;
+  }
   void Reset() { current_.reset(); }
 
  private:

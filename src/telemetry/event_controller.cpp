@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "data/data_param.h"
 #include "platform/analytics.h"
 #include "platform/attribution.h"
 #include "platform/component_registry.h"
 #include "platform/log.h"
 #include "platform/run_state.h"
-#include "telemetry/session_link.h"
 
 namespace ink {
 
@@ -24,7 +24,7 @@ INK_REGISTER_COMPONENT(EventController);
 namespace {
 
 std::string Versioned(const std::string& suffix) {
-  return SessionLink::CatalogueVersion() + suffix;
+  return DataParam::createLevel.version + suffix;
 }
 
 bool IsOneOf(int number, std::initializer_list<int> milestones) {

@@ -5,12 +5,12 @@
 #include <map>
 #include <optional>
 
+#include "data/data_param.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/number_text.h"
 #include "platform/run_state.h"
-#include "telemetry/session_link.h"
 
 namespace ink {
 
@@ -136,11 +136,11 @@ void EventController::FetchComplete(const ServiceTask<>& fetch) {
     LogError(
         "remote config: '{}' = \"{}\" is not a number of seconds; the interstitial interval "
         "stays {} and the internet warning is not copied",
-        intervalKey, interval, SessionLink::InterstitialInterval());
+        intervalKey, interval, DataParam::timeDelayShowAds);
     return;
   }
-  SessionLink::SetInterstitialInterval(static_cast<float>(*seconds));
-  SessionLink::SetInternetWarning(app->GetString(warningKey) != "0");
+  DataParam::timeDelayShowAds = static_cast<float>(*seconds);
+  DataParam::warningInternetRunTime = app->GetString(warningKey) != "0";
 }
 
 }  // namespace ink

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "data/data_param.h"
 #include "platform/analytics.h"
 #include "platform/attribution.h"
 #include "platform/log.h"
 #include "platform/run_state.h"
-#include "telemetry/session_link.h"
 
 namespace ink {
 namespace {
@@ -254,7 +254,7 @@ TEST_P(EventControllerEvents, SendsEveryEventLetterForLetter) {
     RunState::ResetAll();
     auto analytics = Analytics::InstallRecorder();
     auto attribution = Attribution::InstallRecorder();
-    SessionLink::SetCatalogueVersion(c.version);
+    DataParam::createLevel.version = c.version;
     EventController::servicesInitDone = gateOpen;
     Log::Capture log;
 

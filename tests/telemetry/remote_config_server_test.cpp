@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "data/data_param.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/remote_config_http.h"
@@ -12,7 +13,6 @@
 #include "support/fixtures.h"
 #include "support/local_http_server.h"
 #include "telemetry/event_controller.h"
-#include "telemetry/session_link.h"
 
 namespace ink {
 namespace {
@@ -56,7 +56,7 @@ class RemoteConfigServer : public ::testing::Test {
     EXPECT_TRUE(test::StepUntil(harness, [&] { return harness.engine().routines().count() == 0; }));
     EXPECT_TRUE(EventController::servicesInitDone);
     stored_ = harness.store().GetString(HttpRemoteConfig::kStoreKey);
-    return {SessionLink::InterstitialInterval(), SessionLink::InternetWarning()};
+    return {DataParam::timeDelayShowAds, DataParam::warningInternetRunTime};
   }
 
   fs::path dataDir_;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/data_param.h"
 #include "platform/analytics.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -12,7 +13,6 @@
 #include "platform/run_state.h"
 #include "support/fixtures.h"
 #include "telemetry/event_controller.h"
-#include "telemetry/session_link.h"
 
 namespace ink {
 namespace {
@@ -72,8 +72,8 @@ TEST_F(ServicesStart, ChecksRegistersFetchesActivatesAndCopiesInOrder) {
   EXPECT_EQ(service->calls, expected);
   EXPECT_TRUE(log.Contains("======= fetch success:45"));
   EXPECT_TRUE(log.Contains("======= fetch complete:45"));
-  EXPECT_FLOAT_EQ(SessionLink::InterstitialInterval(), 45);
-  EXPECT_TRUE(SessionLink::InternetWarning());
+  EXPECT_FLOAT_EQ(DataParam::timeDelayShowAds, 45);
+  EXPECT_TRUE(DataParam::warningInternetRunTime);
 
   EventController::MORE_GAME();
   EXPECT_EQ(analytics->events().size(), 1u);
@@ -88,8 +88,8 @@ TEST_F(ServicesStart, UnavailableServicesKeepTheGateClosedAndFetchNothing) {
   EXPECT_EQ(service->calls,
             (std::vector<std::string>{"SetServerAddress", "CheckAndFixDependencies"}));
   EXPECT_TRUE(log.Contains("unavailable: permission"));
-  EXPECT_FLOAT_EQ(SessionLink::InterstitialInterval(), 30);
-  EXPECT_FALSE(SessionLink::InternetWarning());
+  EXPECT_FLOAT_EQ(DataParam::timeDelayShowAds, 30);
+  EXPECT_FALSE(DataParam::warningInternetRunTime);
   EventController::MORE_GAME();
   EXPECT_TRUE(analytics->events().empty());
 }
@@ -117,8 +117,8 @@ TEST_P(FetchOutcomes, AreLoggedAndTheActiveValuesAreStillCopied) {
   for (const auto& line : c.absentLines)
     EXPECT_FALSE(log.Contains(line)) << line;
   // Nothing was activated, so the registered defaults are what gets copied.
-  EXPECT_FLOAT_EQ(SessionLink::InterstitialInterval(), 25);
-  EXPECT_FALSE(SessionLink::InternetWarning());
+  EXPECT_FLOAT_EQ(DataParam::timeDelayShowAds, 25);
+  EXPECT_FALSE(DataParam::warningInternetRunTime);
   EXPECT_TRUE(EventController::servicesInitDone);
 }
 
@@ -157,12 +157,12 @@ TEST_F(ServicesStart, GateOpensAtOnceButValuesWaitForTheFetch) {
   AddController();
   harness.Step(5);
   EXPECT_TRUE(EventController::servicesInitDone);
-  EXPECT_FLOAT_EQ(SessionLink::InterstitialInterval(), 30);
+  EXPECT_FLOAT_EQ(DataParam::timeDelayShowAds, 30);
 
   service->FinishFetch();
   Settle();
-  EXPECT_FLOAT_EQ(SessionLink::InterstitialInterval(), 45);
-  EXPECT_TRUE(SessionLink::InternetWarning());
+  EXPECT_FLOAT_EQ(DataParam::timeDelayShowAds, 45);
+  EXPECT_TRUE(DataParam::warningInternetRunTime);
 }
 
 TEST_F(ServicesStart, RepeatedKeyRegistersNothingAndKeepsTheGateClosed) {
@@ -172,7 +172,7 @@ TEST_F(ServicesStart, RepeatedKeyRegistersNothingAndKeepsTheGateClosed) {
   EXPECT_FALSE(EventController::servicesInitDone);
   EXPECT_EQ(service->calls,
             (std::vector<std::string>{"SetServerAddress", "CheckAndFixDependencies"}));
-  EXPECT_FLOAT_EQ(SessionLink::InterstitialInterval(), 30);
+  EXPECT_FLOAT_EQ(DataParam::timeDelayShowAds, 30);
 }
 
 TEST_F(ServicesStart, TooFewDefaultsKeepTheStartUpValues) {
@@ -181,21 +181,21 @@ TEST_F(ServicesStart, TooFewDefaultsKeepTheStartUpValues) {
   Settle();
   EXPECT_TRUE(log.Contains("remoteDefault has 1 entries, 2 are needed"));
   EXPECT_TRUE(EventController::servicesInitDone);
-  EXPECT_FLOAT_EQ(SessionLink::InterstitialInterval(), 30);
-  EXPECT_FALSE(SessionLink::InternetWarning());
+  EXPECT_FLOAT_EQ(DataParam::timeDelayShowAds, 30);
+  EXPECT_FALSE(DataParam::warningInternetRunTime);
 }
 
 TEST_F(ServicesStart, IntervalThatIsNoNumberKeepsThePreviousValues) {
   for (std::string text : {"soon", "", "45 s", "4,5", "1e39"}) {
     SCOPED_TRACE(text);
-    SessionLink::SetInterstitialInterval(12);
+    DataParam::timeDelayShowAds = 12;
     service->serverValues = {{"inter_delay", text}, {"warning_internet", "1"}};
     log.Clear();
     auto* controller = AddController();
     Settle();
     EXPECT_TRUE(log.Contains("is not a number of seconds"));
-    EXPECT_FLOAT_EQ(SessionLink::InterstitialInterval(), 12);
-    EXPECT_FALSE(SessionLink::InternetWarning());
+    EXPECT_FLOAT_EQ(DataParam::timeDelayShowAds, 12);
+    EXPECT_FALSE(DataParam::warningInternetRunTime);
     harness.engine().DestroyImmediate(controller->gameObject());
   }
 }

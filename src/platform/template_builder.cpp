@@ -205,9 +205,14 @@ GameObject* TemplateBuilder::BuildNode(const Json& node, Transform* parent, Game
       Report(file, go->Path(), "'components' must be a list");
     } else {
       for (const Json& cj : *it) {
-        auto type = cj.is_object() ? cj.find("type") : cj.end();
+        // "component" names the type where the component has a field called "type" itself.
+        auto type = cj.end();
+        if (cj.is_object()) {
+          type = cj.find("component");
+          if (type == cj.end()) type = cj.find("type");
+        }
         if (!cj.is_object() || type == cj.end() || !type->is_string()) {
-          Report(file, go->Path(), "a component needs a \"type\"");
+          Report(file, go->Path(), "a component needs a \"type\" (or \"component\")");
           continue;
         }
         std::string typeName = type->get<std::string>();

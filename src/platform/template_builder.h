@@ -21,7 +21,8 @@ class Object;
 /// Object JSON: {"name", "tag", "layer" (number or name), "active", "position", "rotation"
 /// (Euler degrees, or one number for z), "scale" (vector or number), "components": [{"type":
 /// "Name", "enabled": bool, fields...}], "children": [...]}, or {"template": "path", ...} for a
-/// copy of another template with its name, active flag and transform replaced.
+/// copy of another template with its name, active flag and transform replaced. A component whose
+/// own fields include one called "type" names its class with "component" instead.
 /// Links in fields: "Child/Grandchild" (a path from the template's root; "." is the root),
 /// {"template": "path"} (another template), {"scene": "Root/Child"} (an object of the scene
 /// the template is copied into).

@@ -4,6 +4,7 @@
 #include "platform/harness.h"
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "platform/template_builder.h"
 #include "support/fixtures.h"
 #include "support/recorder.h"
 
@@ -104,6 +105,17 @@ TEST(Templates, SceneFileBuildsNestedObjectsWithLinksAndRunsTheSpawner) {
   ASSERT_NE(crate, nullptr);
   EXPECT_NEAR(crate->transform().position().x, 3, 1e-5);
   EXPECT_FALSE(h.Find("Sleeper")->activeInHierarchy());
+}
+
+TEST(Templates, ComponentKeyNamesTheClassWhenAFieldIsCalledType) {
+  Harness h(test::FixtureOptions());
+  auto doc = ParseJson(R"({"name": "T", "components": [{"component": "Recorder", "label": "x"}]})");
+  ASSERT_TRUE(doc.has_value());
+  TemplateBuilder builder(&h.engine(), "inline");
+  GameObject* go = builder.Build(*doc, nullptr);
+  ASSERT_NE(go, nullptr);
+  ASSERT_NE(go->GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(go->GetComponent<Recorder>()->label, "x");
 }
 
 }  // namespace

@@ -24,7 +24,6 @@ class LabelText : public Component, public TextTarget {
  public:
   std::string value;
   int fills = 0;
-  const std::string& text() const override { return value; }
   void SetText(const std::string& t) override {
     value = t;
     ++fills;

@@ -15,12 +15,12 @@ namespace ink {
 
 namespace {
 
-using Values = std::map<std::string, std::string>;
+using RemoteValues = std::map<std::string, std::string>;
 
 constexpr long kHttpTooManyRequests = 429;
 
 // A member's value as text; nullopt for objects, arrays and null, which no key can hold.
-std::optional<std::string> ValueText(const Json& value) {
+std::optional<std::string> RemoteValueText(const Json& value) {
   if (value.is_string())
     return value.get<std::string>();
   if (value.is_number() || value.is_boolean())
@@ -29,15 +29,15 @@ std::optional<std::string> ValueText(const Json& value) {
 }
 
 // The values of a served or stored JSON object; nullopt (with `why`) when it is none.
-std::optional<Values> ReadValues(const std::string& text, std::string& why) {
+std::optional<RemoteValues> ReadRemoteValues(const std::string& text, std::string& why) {
   auto doc = ParseJson(text);
   if (!doc || !doc->is_object()) {
     why = doc ? "not a JSON object" : "not JSON";
     return std::nullopt;
   }
-  Values values;
+  RemoteValues values;
   for (const auto& [key, value] : doc->items()) {
-    if (auto t = ValueText(value))
+    if (auto t = RemoteValueText(value))
       values[key] = *t;
     else
       LogError("remote config: the value of '{}' is not a text, number or boolean; ignored", key);
@@ -45,44 +45,44 @@ std::optional<Values> ReadValues(const std::string& text, std::string& why) {
   return values;
 }
 
-void EndFetch(HttpRemoteConfig::State& state, const ServiceTask<>& task, FetchStatus status,
-              FetchFailureReason reason) {
+void EndRemoteFetch(HttpRemoteConfig::State& state, const ServiceTask<>& task, FetchStatus status,
+                    FetchFailureReason reason) {
   state.info = {status, reason};
   state.inFlight.reset();
   task.Finish(status == FetchStatus::kSuccess ? TaskStatus::kCompleted : TaskStatus::kFaulted);
 }
 
-void ApplyAnswer(HttpRemoteConfig::State& state, const WebRequest& request,
-                 const ServiceTask<>& task) {
+void ApplyRemoteAnswer(HttpRemoteConfig::State& state, const WebRequest& request,
+                       const ServiceTask<>& task) {
   if (request.isNetworkError() || request.isHttpError()) {
     LogError("remote config: fetch from {} failed: {}", request.url(), request.error());
     bool throttled = request.responseCode() == kHttpTooManyRequests;
-    EndFetch(state, task, FetchStatus::kFailure,
-             throttled ? FetchFailureReason::kThrottled : FetchFailureReason::kError);
+    EndRemoteFetch(state, task, FetchStatus::kFailure,
+                   throttled ? FetchFailureReason::kThrottled : FetchFailureReason::kError);
     return;
   }
   std::string why;
-  auto values = ReadValues(request.text(), why);
+  auto values = ReadRemoteValues(request.text(), why);
   if (!values) {
     LogError("remote config: the answer of {} is {}; the values stay as they were", request.url(),
              why);
-    EndFetch(state, task, FetchStatus::kFailure, FetchFailureReason::kError);
+    EndRemoteFetch(state, task, FetchStatus::kFailure, FetchFailureReason::kError);
     return;
   }
   state.fetched = std::move(*values);
   state.fetchedAt = std::chrono::steady_clock::now();
-  EndFetch(state, task, FetchStatus::kSuccess, FetchFailureReason::kInvalid);
+  EndRemoteFetch(state, task, FetchStatus::kSuccess, FetchFailureReason::kInvalid);
 }
 
-Routine RunFetch(std::shared_ptr<HttpRemoteConfig::State> state, ServiceTask<> task) {
+Routine RunRemoteFetch(std::shared_ptr<HttpRemoteConfig::State> state, ServiceTask<> task) {
   auto request = WebRequest::Get(state->address);
   co_await request->Send();
-  ApplyAnswer(*state, *request, task);
+  ApplyRemoteAnswer(*state, *request, task);
 }
 
 // Makes the fetched values the active ones and keeps them for the next run; true when any
 // active value changed.
-bool Activate(HttpRemoteConfig::State& state) {
+bool ActivateFetchedValues(HttpRemoteConfig::State& state) {
   if (!state.fetched || state.active == *state.fetched)
     return false;
   state.active = *state.fetched;
@@ -94,10 +94,10 @@ bool Activate(HttpRemoteConfig::State& state) {
   return true;
 }
 
-Routine ActivateWhenFetched(std::shared_ptr<HttpRemoteConfig::State> state, ServiceTask<> fetch,
-                            ServiceTask<bool> done) {
+Routine ActivateWhenFetchedValues(std::shared_ptr<HttpRemoteConfig::State> state,
+                                  ServiceTask<> fetch, ServiceTask<bool> done) {
   co_await fetch.Wait();
-  done.Finish(fetch.status(), fetch.IsCompleted() && Activate(*state));
+  done.Finish(fetch.status(), fetch.IsCompleted() && ActivateFetchedValues(*state));
 }
 
 }  // namespace
@@ -108,7 +108,7 @@ HttpRemoteConfig::HttpRemoteConfig() : state_(std::make_shared<State>()) {
   if (stored.empty())
     return;
   std::string why;
-  if (auto values = ReadValues(stored, why))
+  if (auto values = ReadRemoteValues(stored, why))
     state_->active = std::move(*values);
   else
     LogError("remote config: the stored values are {}; starting from the defaults", why);
@@ -144,18 +144,18 @@ ServiceTask<> HttpRemoteConfig::Fetch(std::chrono::seconds maxCacheAge) {
   ServiceTask<> task;
   if (state.address.empty()) {
     LogError("remote config: no server address is set; the defaults and earlier values stay");
-    EndFetch(state, task, FetchStatus::kFailure, FetchFailureReason::kError);
+    EndRemoteFetch(state, task, FetchStatus::kFailure, FetchFailureReason::kError);
     return task;
   }
   Engine* engine = Engine::Current();
   if (!engine) {
     LogError("remote config: no engine runs the fetch");
-    EndFetch(state, task, FetchStatus::kFailure, FetchFailureReason::kError);
+    EndRemoteFetch(state, task, FetchStatus::kFailure, FetchFailureReason::kError);
     return task;
   }
   state.info = {FetchStatus::kPending, FetchFailureReason::kInvalid};
   state.inFlight = task;
-  engine->routines().Start(nullptr, RunFetch(state_, task));
+  engine->routines().Start(nullptr, RunRemoteFetch(state_, task));
   return task;
 }
 
@@ -167,9 +167,10 @@ ServiceTask<bool> HttpRemoteConfig::FetchAndActivate() {
   ServiceTask<> fetch = Fetch(kDefaultCacheAge);
   Engine* engine = Engine::Current();
   if (fetch.IsDone() || !engine)
-    return ServiceTask<bool>::Finished(fetch.status(), fetch.IsCompleted() && Activate(*state_));
+    return ServiceTask<bool>::Finished(fetch.status(),
+                                       fetch.IsCompleted() && ActivateFetchedValues(*state_));
   ServiceTask<bool> done;
-  engine->routines().Start(nullptr, ActivateWhenFetched(state_, fetch, done));
+  engine->routines().Start(nullptr, ActivateWhenFetchedValues(state_, fetch, done));
   return done;
 }
 

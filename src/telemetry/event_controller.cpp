@@ -23,11 +23,11 @@ INK_REGISTER_COMPONENT(EventController);
 
 namespace {
 
-std::string Versioned(const std::string& suffix) {
+std::string VersionedEventName(const std::string& suffix) {
   return DataParam::createLevel.version + suffix;
 }
 
-bool IsOneOf(int number, std::initializer_list<int> milestones) {
+bool IsMilestone(int number, std::initializer_list<int> milestones) {
   return std::find(milestones.begin(), milestones.end(), number) != milestones.end();
 }
 
@@ -42,17 +42,19 @@ bool SendLevelEvent(const std::string& event, const std::string& parameter, cons
   return true;
 }
 
-void SendGated(const std::string& event, const std::string& parameter, const std::string& value) {
+void SendGatedEvent(const std::string& event, const std::string& parameter,
+                    const std::string& value) {
   if (EventController::servicesInitDone)
     Analytics::LogEvent(event, parameter, value);
 }
 
-void SendMilestone(const std::string& event, int number, std::initializer_list<int> milestones) {
-  if (EventController::servicesInitDone && IsOneOf(number, milestones))
+void SendMilestoneEvent(const std::string& event, int number,
+                        std::initializer_list<int> milestones) {
+  if (EventController::servicesInitDone && IsMilestone(number, milestones))
     Analytics::LogEvent(event);
 }
 
-void SendAttribution(const std::string& event) {
+void SendAttributionEvent(const std::string& event) {
   Attribution::SendEvent(event, {{event, ""}});
 }
 
@@ -67,44 +69,45 @@ std::string EventController::ZeroPrefix(int number) {
 }
 
 void EventController::PLAY_LEVEL_EVENT(int level) {
-  std::string event = Versioned("_play_level_event");
+  std::string event = VersionedEventName("_play_level_event");
   if (SendLevelEvent(event, "play_level_para", "play_level_", level))
     LogError("event win:{}", event);
   AB_PLAY_LEVEL(level);
 }
 
 void EventController::AB_PLAY_LEVEL(int level) {
-  SendMilestone("ab_play_level_" + nameTempParam + std::to_string(level), level, {5, 25, 50, 100});
+  SendMilestoneEvent("ab_play_level_" + nameTempParam + std::to_string(level), level,
+                     {5, 25, 50, 100});
 }
 
 void EventController::WIN_LEVEL_EVENT(int level) {
-  SendLevelEvent(Versioned("_win_level_event"), "win_level_para", "win_level_", level);
+  SendLevelEvent(VersionedEventName("_win_level_event"), "win_level_para", "win_level_", level);
   AF_LEVEL_ACHIEVED();
 }
 
 void EventController::LOSE_LEVEL_EVENT(int level) {
-  SendLevelEvent(Versioned("_lose_level_event"), "lose_level_para", "lose_level_", level);
+  SendLevelEvent(VersionedEventName("_lose_level_event"), "lose_level_para", "lose_level_", level);
 }
 
 void EventController::FLOW_FIRST_OPEN(const std::string& value) {
-  SendGated("flow_first_open", "flow_first_open_para", "flow_" + value);
+  SendGatedEvent("flow_first_open", "flow_first_open_para", "flow_" + value);
 }
 
 void EventController::FOLLOW_BUTTON_GAMEPLAY(const std::string& value) {
-  SendGated("game_play", "game_play_para", value + "level_click");
+  SendGatedEvent("game_play", "game_play_para", value + "level_click");
 }
 
 void EventController::FOLLOW_BUTTON_MAIN(const std::string& value) {
-  SendGated("main_click", "main_para", "main_" + value + "_click");
+  SendGatedEvent("main_click", "main_para", "main_" + value + "_click");
 }
 
 void EventController::MORE_GAME() {
-  SendGated("more_game", "more_game_para", "more_game_click");
+  SendGatedEvent("more_game", "more_game_para", "more_game_click");
 }
 
 void EventController::SUM_VIDEO_SHOW_NAME(const std::string& placement) {
-  SendGated(Versioned("_video_show_all_game"), "video_show_all_game_para",
-            "video_showed_" + placement);
+  SendGatedEvent(VersionedEventName("_video_show_all_game"), "video_show_all_game_para",
+                 "video_showed_" + placement);
 }
 
 void EventController::SKIP_LEVEL_NAME(int level) {
@@ -116,61 +119,61 @@ void EventController::HINT_LEVEL_NAME(int level) {
 }
 
 void EventController::AB_VIDEO(int count) {
-  SendMilestone("ab_video_show_" + std::to_string(count), count, {5, 10, 30});
+  SendMilestoneEvent("ab_video_show_" + std::to_string(count), count, {5, 10, 30});
 }
 
 void EventController::SUM_INTER_ALL_GAME() {
-  SendGated(Versioned("_inter_show_all_game"), "inter_show_all_game_para",
-            "inter_show_all_game_value");
+  SendGatedEvent(VersionedEventName("_inter_show_all_game"), "inter_show_all_game_para",
+                 "inter_show_all_game_value");
 }
 
 void EventController::AB_INTER(int count) {
-  SendMilestone("ab_inter_show_" + std::to_string(count), count, {5, 15, 30});
+  SendMilestoneEvent("ab_inter_show_" + std::to_string(count), count, {5, 15, 30});
 }
 
 void EventController::AB_HINT(int count) {
-  SendMilestone("ab_hint_" + std::to_string(count), count, {5, 10, 20});
+  SendMilestoneEvent("ab_hint_" + std::to_string(count), count, {5, 10, 20});
 }
 
 void EventController::REMOVE_ADS_FUNTION_BY_VIDEOREWARD() {
-  SendGated("remove_ads_funtion", "remove_ads_para", "remove_ads_done");
+  SendGatedEvent("remove_ads_funtion", "remove_ads_para", "remove_ads_done");
 }
 
 void EventController::AF_LEVEL_ACHIEVED() {
-  SendAttribution("af_level_achieved");
+  SendAttributionEvent("af_level_achieved");
 }
 
 void EventController::AF_INTERS_AD_ELIGIBLE() {
-  SendAttribution("af_inters_ad_eligible");
+  SendAttributionEvent("af_inters_ad_eligible");
 }
 
 void EventController::AF_INTERS_API_CALLED() {
-  SendAttribution("af_inters_api_called");
+  SendAttributionEvent("af_inters_api_called");
 }
 
 void EventController::AF_INTERS_DISPLAYED() {
   LogError("==========event inter");
-  SendAttribution("af_inters_displayed");
+  SendAttributionEvent("af_inters_displayed");
 }
 
 void EventController::SHOW_INTER_MILESTONE(int count) {
-  SendAttribution("inter_show_" + std::to_string(count));
+  SendAttributionEvent("inter_show_" + std::to_string(count));
 }
 
 void EventController::AF_VIDEO_AD_ELIGIBLE() {
-  SendAttribution("af_rewarded_ad_eligible");
+  SendAttributionEvent("af_rewarded_ad_eligible");
 }
 
 void EventController::AF_VIDEO_API_CALLED() {
-  SendAttribution("af_rewarded_api_called");
+  SendAttributionEvent("af_rewarded_api_called");
 }
 
 void EventController::AF_VIDEO_DISPLAYED() {
-  SendAttribution("af_rewarded_ad_displayed");
+  SendAttributionEvent("af_rewarded_ad_displayed");
 }
 
 void EventController::SHOW_VIDEO_MILESTONE(int count) {
-  SendAttribution("video_show_" + std::to_string(count));
+  SendAttributionEvent("video_show_" + std::to_string(count));
 }
 
 }  // namespace ink

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<Json> ReadLines(const fs::path& file) {
+std::vector<Json> ReadEventLines(const fs::path& file) {
   std::vector<Json> records;
   std::ifstream in(file);
   std::string line;
@@ -38,14 +38,14 @@ TEST(EventLog, DesktopBackEndsAppendOneJsonRecordPerEventInTheUserDataFolder) {
   Analytics::LogEvent("more_game", "more_game_para", "more_game_click \"quoted\"\n");
   Attribution::SendEvent("af_level_achieved", {{"af_level_achieved", ""}});
 
-  auto analytics = ReadLines(harness.dataDir() / "analytics.jsonl");
+  auto analytics = ReadEventLines(harness.dataDir() / "analytics.jsonl");
   ASSERT_EQ(analytics.size(), 2u);
   EXPECT_EQ(analytics[0]["time"], "2026-01-01T00:00:00.000Z");
   EXPECT_EQ(analytics[0]["event"], "ad_impression");
   EXPECT_EQ(analytics[0]["params"], Json::parse(R"({"ad_platform":"house","value":0.25})"));
   EXPECT_EQ(analytics[1]["params"]["more_game_para"], "more_game_click \"quoted\"\n");
 
-  auto attribution = ReadLines(harness.dataDir() / "attribution.jsonl");
+  auto attribution = ReadEventLines(harness.dataDir() / "attribution.jsonl");
   ASSERT_EQ(attribution.size(), 1u);
   EXPECT_EQ(attribution[0]["event"], "af_level_achieved");
   EXPECT_EQ(attribution[0]["params"], Json::parse(R"({"af_level_achieved":""})"));
@@ -61,7 +61,7 @@ TEST(EventLog, RecordersLastOneRunOnly) {
   }
   Harness next;
   Analytics::LogEvent("main_click");
-  EXPECT_EQ(ReadLines(next.dataDir() / "analytics.jsonl").size(), 1u);
+  EXPECT_EQ(ReadEventLines(next.dataDir() / "analytics.jsonl").size(), 1u);
 }
 
 TEST(EventLog, FullFileIsMovedAsideBeforeItPassesTheLimit) {
@@ -73,8 +73,8 @@ TEST(EventLog, FullFileIsMovedAsideBeforeItPassesTheLimit) {
   log.SetMaxBytes(limit);
   for (int i = 1; i < 4; ++i)
     ASSERT_TRUE(log.AppendEvent("event_" + std::to_string(i), {{"n", i}}));
-  auto older = ReadLines(log.rotatedFile());
-  auto newer = ReadLines(log.file());
+  auto older = ReadEventLines(log.rotatedFile());
+  auto newer = ReadEventLines(log.file());
   ASSERT_EQ(older.size(), 2u);
   ASSERT_EQ(newer.size(), 2u);
   EXPECT_EQ(older[0]["event"], "event_0");
@@ -87,8 +87,8 @@ TEST(EventLog, FullFileIsMovedAsideBeforeItPassesTheLimit) {
   // A second rotation replaces the older part instead of piling up files.
   for (int i = 4; i < 6; ++i)
     log.AppendEvent("event_" + std::to_string(i), {{"n", i}});
-  EXPECT_EQ(ReadLines(log.rotatedFile())[0]["event"], "event_2");
-  EXPECT_EQ(ReadLines(log.file())[0]["event"], "event_4");
+  EXPECT_EQ(ReadEventLines(log.rotatedFile())[0]["event"], "event_2");
+  EXPECT_EQ(ReadEventLines(log.file())[0]["event"], "event_4");
 }
 
 TEST(EventLog, UnwritableFolderIsReportedOnceAndNothingBreaks) {

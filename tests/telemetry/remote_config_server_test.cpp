@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Tuning {
+struct RemoteTuning {
   float interval = 0;
   bool warning = false;
 };
@@ -44,7 +44,7 @@ class RemoteConfigServer : public ::testing::Test {
   }
 
   // Boots a run whose controller fetches from `url`, lets it finish, and reads the tuning.
-  Tuning Run(const std::string& url) {
+  RemoteTuning Run(const std::string& url) {
     HarnessOptions options = test::FixtureOptions();
     options.dataDir = dataDir_;
     Harness harness(options);
@@ -67,7 +67,7 @@ class RemoteConfigServer : public ::testing::Test {
 
 TEST_F(RemoteConfigServer, ServedValuesAreActivatedCopiedAndKept) {
   Serve(R"({"inter_delay": 45, "warning_internet": "1", "unused": {"a": 1}})");
-  Tuning t = Run(server_.Url("/values.json"));
+  RemoteTuning t = Run(server_.Url("/values.json"));
   EXPECT_FLOAT_EQ(t.interval, 45);
   EXPECT_TRUE(t.warning);
   EXPECT_TRUE(log_.Contains("======= fetch success:45"));
@@ -93,32 +93,32 @@ TEST_F(RemoteConfigServer, WarningIsOffOnlyForTheTextZero) {
       std::lock_guard lock(mutex);
       current = text;
     }
-    Tuning t = Run(server_.Url("/values.json"));
+    RemoteTuning t = Run(server_.Url("/values.json"));
     EXPECT_FLOAT_EQ(t.interval, 45.5f);
     EXPECT_EQ(t.warning, warning);
   }
 }
 
 TEST_F(RemoteConfigServer, ServerDownGivesTheDefaultsThenTheValuesOfThePreviousRun) {
-  Tuning first = Run(test::RefusedUrl());
+  RemoteTuning first = Run(test::RefusedUrl());
   EXPECT_FLOAT_EQ(first.interval, 25);
   EXPECT_FALSE(first.warning);
   EXPECT_TRUE(log_.Contains("======= fetch error"));
   EXPECT_TRUE(log_.Contains("======= fetch fault"));
 
   Serve(R"({"inter_delay": "60", "warning_internet": "1"})");
-  Tuning online = Run(server_.Url("/values.json"));
+  RemoteTuning online = Run(server_.Url("/values.json"));
   EXPECT_FLOAT_EQ(online.interval, 60);
 
   log_.Clear();
-  Tuning offline = Run(test::RefusedUrl());
+  RemoteTuning offline = Run(test::RefusedUrl());
   EXPECT_FLOAT_EQ(offline.interval, 60);
   EXPECT_TRUE(offline.warning);
   EXPECT_TRUE(log_.Contains("======= fetch error"));
 }
 
 TEST_F(RemoteConfigServer, NoAddressKeepsTheDefaultsOffline) {
-  Tuning t = Run("");
+  RemoteTuning t = Run("");
   EXPECT_FLOAT_EQ(t.interval, 25);
   EXPECT_FALSE(t.warning);
   EXPECT_TRUE(log_.Contains("no server address is set"));
@@ -126,7 +126,7 @@ TEST_F(RemoteConfigServer, NoAddressKeepsTheDefaultsOffline) {
 
 TEST_F(RemoteConfigServer, IntervalThatIsNoNumberKeepsTheStartUpValues) {
   Serve(R"({"inter_delay": "soon", "warning_internet": "1"})");
-  Tuning t = Run(server_.Url("/values.json"));
+  RemoteTuning t = Run(server_.Url("/values.json"));
   EXPECT_FLOAT_EQ(t.interval, 30);
   EXPECT_FALSE(t.warning);
   EXPECT_TRUE(log_.Contains(R"('inter_delay' = "soon" is not a number of seconds)"));
@@ -144,7 +144,7 @@ TEST_F(RemoteConfigServer, BrokenAnswersFailTheFetchAndKeepTheDefaults) {
     });
     server.Start();
     log_.Clear();
-    Tuning t = Run(server.Url("/values.json"));
+    RemoteTuning t = Run(server.Url("/values.json"));
     EXPECT_FLOAT_EQ(t.interval, 25);
     EXPECT_TRUE(log_.Contains("======= fetch error"));
   }
@@ -152,7 +152,7 @@ TEST_F(RemoteConfigServer, BrokenAnswersFailTheFetchAndKeepTheDefaults) {
 
 TEST_F(RemoteConfigServer, TooManyRequestsIsReportedAsThrottled) {
   Serve("{}", 429);
-  Tuning t = Run(server_.Url("/values.json"));
+  RemoteTuning t = Run(server_.Url("/values.json"));
   EXPECT_FLOAT_EQ(t.interval, 25);
   EXPECT_TRUE(log_.Contains("======= fetch fail"));
   EXPECT_FALSE(log_.Contains("======= fetch error"));

@@ -17,9 +17,9 @@
 namespace ink {
 namespace {
 
-using Defaults = std::vector<RemoteDefaultInfo>;
+using RemoteDefaults = std::vector<RemoteDefaultInfo>;
 
-const Defaults kDefaults = {{"inter_delay", "25"}, {"warning_internet", "0"}};
+const RemoteDefaults kTestDefaults = {{"inter_delay", "25"}, {"warning_internet", "0"}};
 
 // A booted game with a scripted remote-configuration service and no controller yet.
 class ServicesStart : public ::testing::Test {
@@ -30,7 +30,7 @@ class ServicesStart : public ::testing::Test {
     analytics = Analytics::InstallRecorder();
   }
 
-  EventController* AddController(const Defaults& defaults = kDefaults) {
+  EventController* AddController(const RemoteDefaults& defaults = kTestDefaults) {
     auto* controller = GameObject::Create("EventController")->AddComponent<EventController>();
     controller->remoteDefault = defaults;
     controller->remoteConfigUrl = "http://config.invalid/values.json";

@@ -186,7 +186,9 @@ GameObject* TemplateBuilder::BuildNode(const Json& node, Transform* parent, Game
     }
     keepAlive_.emplace_back(source, &source->tree);
     expanding.push_back(path);
+    ++includeDepth_;
     GameObject* go = BuildNode(source->tree, parent, nullptr, depth + 1, source->file);
+    --includeDepth_;
     expanding.pop_back();
     if (go)
       ReadObjectHeader(node, go, file);
@@ -232,7 +234,7 @@ GameObject* TemplateBuilder::BuildNode(const Json& node, Transform* parent, Game
         go->components_.push_back(std::move(c));
         if (engine_)
           engine_->RegisterComponent(raw);
-        pending_.push_back({raw, &cj, root, go->Path()});
+        pending_.push_back({raw, &cj, root, go->Path(), includeDepth_ > 0});
       }
     }
   }
@@ -256,7 +258,7 @@ void TemplateBuilder::ResolveLinks(const std::vector<GameObject*>* sceneRoots, b
       if (value.is_string()) {
         std::string path = value.get<std::string>();
         Transform* t = nullptr;
-        if (sceneFile)
+        if (sceneFile && !p.inTemplate)
           t = FindAmong(builtRoots_, path);
         else if (root)
           t = root->transform().Find(path);

@@ -50,6 +50,8 @@ class TemplateBuilder {
     const Json* node;
     GameObject* root;
     std::string objectPath;
+    /// Built from an included template: its links are paths from that template's root.
+    bool inTemplate;
   };
   GameObject* BuildNode(const Json& node, Transform* parent, GameObject* root, int depth,
                         const std::string& file);
@@ -60,6 +62,7 @@ class TemplateBuilder {
   Engine* engine_;
   std::string file_;
   std::vector<Pending> pending_;
+  int includeDepth_ = 0;
   std::vector<GameObject*> builtRoots_;
   std::vector<std::shared_ptr<const Json>> keepAlive_;
   std::vector<std::unique_ptr<GameObject>> owned_;

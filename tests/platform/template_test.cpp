@@ -118,5 +118,17 @@ TEST(Templates, ComponentKeyNamesTheClassWhenAFieldIsCalledType) {
   EXPECT_EQ(go->GetComponent<Recorder>()->label, "x");
 }
 
+TEST(Templates, IncludedTemplateKeepsItsOwnLinks) {
+  Harness h(test::FixtureOptions());
+  ASSERT_TRUE(h.Boot("IncludedTemplate"));
+  for (const char* root : {"Crate", "Shelf/Box"}) {
+    GameObject* crate = h.Find(root);
+    ASSERT_NE(crate, nullptr) << root;
+    GameObject* lid = crate->transform().Find("Lid")->gameObject();
+    EXPECT_EQ(crate->GetComponent<Recorder>()->other.get(), lid) << root;
+    EXPECT_EQ(lid->GetComponent<Recorder>()->other.get(), crate) << root;
+  }
+}
+
 }  // namespace
 }  // namespace ink

@@ -9,6 +9,15 @@ bool ParseInt(const std::string& text, int& out) {
   auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && p == text.data() + text.size();
 }
+
+// "540x960", each side from 1 to 8192 pixels.
+bool ParseSize(const std::string& text, int& w, int& h) {
+  auto x = text.find('x');
+  if (x == std::string::npos)
+    return false;
+  return ParseInt(text.substr(0, x), w) && ParseInt(text.substr(x + 1), h) && w > 0 && h > 0 &&
+         w <= 8192 && h <= 8192;
+}
 }  // namespace
 
 std::string UsageText() {
@@ -19,7 +28,10 @@ std::string UsageText() {
          "  --resources DIR     search DIR for scenes and templates before the built-in ones\n"
          "  --headless          run without a window\n"
          "  --scene NAME        start in scene NAME\n"
-         "  --frames N          with --headless: run N frames, then print the final scene\n";
+         "  --frames N          with --headless: run N frames, then print the final scene\n"
+         "  --screenshot FILE   with --headless: draw the last frame into the PNG FILE\n"
+         "  --size WxH          window or screenshot size in pixels (default 540x960)\n"
+         "  --debug-physics     draw the colliders over the scene\n";
 }
 
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error) {
@@ -58,10 +70,27 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         error = "--frames needs a whole number of 0 or more";
         return false;
       }
+    } else if (arg == "--screenshot") {
+      if (!value(v))
+        return false;
+      out.screenshot = v;
+    } else if (arg == "--size") {
+      if (!value(v))
+        return false;
+      if (!ParseSize(v, out.width, out.height)) {
+        error = "--size needs WIDTHxHEIGHT in pixels, such as 540x960";
+        return false;
+      }
+    } else if (arg == "--debug-physics") {
+      out.debugPhysics = true;
     } else {
       error = "unknown option " + arg;
       return false;
     }
+  }
+  if (!out.screenshot.empty() && !out.headless) {
+    error = "--screenshot goes with --headless";
+    return false;
   }
   return true;
 }

@@ -15,6 +15,13 @@ struct CommandLine {
   std::vector<std::filesystem::path> resourceRoots;
   std::string scene;
   int frames = -1;
+  /// With --headless: the PNG the last frame is drawn into.
+  std::filesystem::path screenshot;
+  /// Colliders are drawn over the scene.
+  bool debugPhysics = false;
+  /// Window (or screenshot) size in pixels.
+  int width = 540;
+  int height = 960;
 };
 
 /// Parses argv; false with `error` for an unknown option or a bad value.

@@ -1,11 +1,15 @@
 #include "app/headless_run.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "app/quit_signal.h"
 #include "platform/audio.h"
 #include "platform/harness.h"
+#include "platform/input.h"
 #include "platform/json.h"
+#include "platform/offscreen.h"
+#include "platform/render_system.h"
 #include "platform/settings_store.h"
 
 namespace ink {
@@ -22,6 +26,7 @@ HarnessOptions OptionsFor(const CommandLine& cl) {
 int RunHeadless(const CommandLine& cl) {
   Harness harness(OptionsFor(cl));
   ScopedAudioDevice audio;
+  Screen::SetSize(cl.width, cl.height);
   std::string scene = cl.scene.empty() ? kFirstScene : cl.scene;
   if (!harness.Boot(scene)) {
     std::cerr << "inkguard: cannot load scene '" << scene << "'\n";
@@ -29,9 +34,24 @@ int RunHeadless(const CommandLine& cl) {
   }
   int frames = cl.frames < 0 ? 1 : cl.frames;
   int ran = 0;
-  // SIGINT and SIGTERM end the run early, through the same save as a normal end.
-  for (; ran < frames && !QuitRequested(); ++ran)
+  // SIGINT and SIGTERM end the run early, through the same save as a normal end. With a
+  // screenshot only the last frame is drawn: the ones before it change nothing it would show.
+  int undrawn = cl.screenshot.empty() ? frames : std::max(frames - 1, 0);
+  for (; ran < undrawn && !QuitRequested(); ++ran)
     harness.Step();
+  if (!cl.screenshot.empty()) {
+    OffscreenTarget target(cl.width, cl.height);
+    if (ran < frames) {
+      harness.Step();
+      ++ran;
+    } else if (target.ok()) {
+      RenderFrame(harness.engine(), target.renderer(), cl.width, cl.height);
+    }
+    if (!target.ok() || !target.SavePng(cl.screenshot)) {
+      std::cerr << "inkguard: cannot write the screenshot '" << cl.screenshot.string() << "'\n";
+      return 1;
+    }
+  }
   // A run that ends saves like an app that loses focus.
   harness.engine().SendApplicationFocus(false);
   harness.store().Flush();

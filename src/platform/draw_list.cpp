@@ -24,17 +24,10 @@ Color Transparent(const Color& c) {
   return {c.r, c.g, c.b, 0};
 }
 
-Color Tinted(const Color& a, const Color& b) {
-  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
-
 Vec2 Perp(Vec2 d) {
   return {-d.y, d.x};
 }
 
-float Angle(Vec2 v) {
-  return std::atan2(v.y, v.x);
-}
 }  // namespace
 
 DrawList::DrawList(const View& view) : view_(view) {
@@ -76,7 +69,7 @@ void DrawList::EndItem() {
 
 uint32_t DrawList::AddPixelVertex(Vec2 p, const Color& c, Vec2 uv) {
   vertices_.push_back(
-      {p.x, p.y, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a), uv.x, uv.y});
+      {p.x, p.y, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a * alpha_), uv.x, uv.y});
   return uint32_t(vertices_.size() - 1);
 }
 
@@ -210,15 +203,20 @@ void DrawList::StrokePixels(std::span<const Vec2> rawPts, std::span<const float>
   float f = std::max(0.0f, style.featherPixels);
   BeginItem(nullptr);
 
-  // A fan around `center` over an arc, with the soft rim outside it.
-  auto fan = [&](Vec2 center, float r, float start, float sweep, const Color& col) {
+  // A fan around `center` from direction `from` turning by `sweep` to `to`, with the soft rim
+  // outside it. The end directions are used exactly as given, so that the fan meets the
+  // segment edges without a hairline gap.
+  auto fan = [&](Vec2 center, float r, Vec2 from, float sweep, Vec2 to, const Color& col) {
     int seg = std::max(
         1, int(std::ceil(std::fabs(sweep) / (2 * kPi) * float(Tessellate::CircleSegments(r)))));
     uint32_t mid = AddPixelVertex(center, col);
     uint32_t first = uint32_t(vertices_.size());
     for (int i = 0; i <= seg; ++i) {
-      float a = start + sweep * float(i) / float(seg);
-      Vec2 dir{std::cos(a), std::sin(a)};
+      float a = sweep * float(i) / float(seg);
+      Vec2 dir = i == 0     ? from
+                 : i == seg ? to
+                            : Vec2{from.x * std::cos(a) - from.y * std::sin(a),
+                                   from.x * std::sin(a) + from.y * std::cos(a)};
       AddPixelVertex(center + dir * r, col);
       if (f > 0)
         AddPixelVertex(center + dir * (r + f), Transparent(col));
@@ -234,7 +232,7 @@ void DrawList::StrokePixels(std::span<const Vec2> rawPts, std::span<const float>
 
   if (n == 1) {
     if (style.roundCaps)
-      fan(p[0], h[0], 0, 2 * kPi, c[0]);
+      fan(p[0], h[0], {1, 0}, 2 * kPi, {1, 0}, c[0]);
     EndItem();
     return;
   }
@@ -243,16 +241,19 @@ void DrawList::StrokePixels(std::span<const Vec2> rawPts, std::span<const float>
   for (size_t s = 0; s < segments; ++s) {
     size_t i = s, j = (s + 1) % n;
     Vec2 nrm = Perp((p[j] - p[i]).Normalized());
-    // Rows across the segment: rim, edge, edge, rim at each end.
+    // Rows across the segment at each end: rim, edge, centre, edge, rim. The centre row lets
+    // the joins' fans share whole edges with the segment (no T-junction cracks).
     uint32_t a0 = AddPixelVertex(p[i] + nrm * (h[i] + f), Transparent(c[i]));
     AddPixelVertex(p[i] + nrm * h[i], c[i]);
+    AddPixelVertex(p[i], c[i]);
     AddPixelVertex(p[i] - nrm * h[i], c[i]);
     AddPixelVertex(p[i] - nrm * (h[i] + f), Transparent(c[i]));
     uint32_t b0 = AddPixelVertex(p[j] + nrm * (h[j] + f), Transparent(c[j]));
     AddPixelVertex(p[j] + nrm * h[j], c[j]);
+    AddPixelVertex(p[j], c[j]);
     AddPixelVertex(p[j] - nrm * h[j], c[j]);
     AddPixelVertex(p[j] - nrm * (h[j] + f), Transparent(c[j]));
-    for (int k = f > 0 ? 0 : 1; k < (f > 0 ? 3 : 2); ++k) {
+    for (int k = f > 0 ? 0 : 1; k < (f > 0 ? 4 : 3); ++k) {
       int a = int(a0) + k, b = int(b0) + k;
       indices_.insert(indices_.end(), {a, a + 1, b + 1, a, b + 1, b});
     }
@@ -267,14 +268,15 @@ void DrawList::StrokePixels(std::span<const Vec2> rawPts, std::span<const float>
     if (std::fabs(turn) < 1e-3f)
       continue;
     Vec2 fromN = turn > 0 ? -Perp(dIn) : Perp(dIn);
-    fan(p[j], h[j], Angle(fromN), turn, c[j]);
+    Vec2 toN = turn > 0 ? -Perp(dOut) : Perp(dOut);
+    fan(p[j], h[j], fromN, turn, toN, c[j]);
   }
 
   if (!closed && style.roundCaps) {
     Vec2 d0 = (p[1] - p[0]).Normalized();
-    fan(p[0], h[0], Angle(Perp(d0)), kPi, c[0]);
+    fan(p[0], h[0], Perp(d0), kPi, -Perp(d0), c[0]);
     Vec2 d1 = (p[n - 1] - p[n - 2]).Normalized();
-    fan(p[n - 1], h[n - 1], Angle(-Perp(d1)), kPi, c[n - 1]);
+    fan(p[n - 1], h[n - 1], -Perp(d1), kPi, Perp(d1), c[n - 1]);
   }
   EndItem();
 }
@@ -388,7 +390,7 @@ void DrawList::DrawSprite(const Affine& model, const Sprite& sprite, const Rect&
   fit.m[1][1] = box.height / local.height;
   fit.t = {box.x - local.x * fit.m[0][0], box.y - local.y * fit.m[1][1], 0};
   Affine shapeModel = model * fit;
-  Color fill = Tinted(sprite.fill, tint), line = Tinted(sprite.outline, tint);
+  Color fill = sprite.fill * tint, line = sprite.outline * tint;
   bool outlined = sprite.outlineWidth > 0 && line.a > 0;
   size_t firstItem = items_.size();
   switch (sprite.shape) {
@@ -403,10 +405,11 @@ void DrawList::DrawSprite(const Affine& model, const Sprite& sprite, const Rect&
       break;
     case ShapeKind::kBox:
     case ShapeKind::kRoundedBox: {
+      // Resized, not stretched: corners and outline keep their size in the box's units.
       float radius = sprite.shape == ShapeKind::kBox ? 0 : sprite.radius;
-      FillRoundedBox(shapeModel, local, radius, fill);
+      FillRoundedBox(model, box, radius, fill);
       if (outlined)
-        StrokeRoundedBox(shapeModel, local, radius, sprite.outlineWidth, line);
+        StrokeRoundedBox(model, box, radius, sprite.outlineWidth, line);
       break;
     }
     case ShapeKind::kPolygon:
@@ -418,10 +421,10 @@ void DrawList::DrawSprite(const Affine& model, const Sprite& sprite, const Rect&
       break;
   }
   if (fillX < 1) {
-    Affine full = SpaceToPixels() * shapeModel;
-    float cut = local.x + local.width * fillX;
-    ClipItemsFrom(firstItem, ToPixels(full, {cut, local.y}), ToPixels(full, {cut, local.yMax()}),
-                  ToPixels(full, {local.x, local.y}));
+    Affine full = SpaceToPixels() * model;
+    float cut = box.x + box.width * fillX;
+    ClipItemsFrom(firstItem, ToPixels(full, {cut, box.y}), ToPixels(full, {cut, box.yMax()}),
+                  ToPixels(full, box.min()));
   }
 }
 
@@ -540,6 +543,17 @@ void DrawList::Flush(SDL_Renderer* renderer) {
             [&](uint32_t a, uint32_t b) { return key(items_[a]) < key(items_[b]); });
 
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  // The software renderer places fractional corners inconsistently (a triangle can lose a row
+  // that its neighbour does not cover), which shows as pinholes; on whole pixels it is exact.
+  const PixelVertex* verts = vertices_.data();
+  std::vector<PixelVertex> snapped;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+    snapped = vertices_;
+    for (PixelVertex& v : snapped)
+      v.x = std::round(v.x), v.y = std::round(v.y);
+    verts = snapped.data();
+  }
   std::vector<int> batch;
   Texture* batchTexture = nullptr;
   int batchClip = -1;
@@ -557,7 +571,7 @@ void DrawList::Flush(SDL_Renderer* renderer) {
         batchClip >= 0 && (clips_[size_t(batchClip)].w <= 0 || clips_[size_t(batchClip)].h <= 0);
     SDL_Texture* tex = batchTexture ? batchTexture->ForRenderer(renderer) : nullptr;
     if (!skip && (tex || !batchTexture))
-      SDL_RenderGeometry(renderer, tex, reinterpret_cast<const SDL_Vertex*>(vertices_.data()),
+      SDL_RenderGeometry(renderer, tex, reinterpret_cast<const SDL_Vertex*>(verts),
                          int(vertices_.size()), batch.data(), int(batch.size()));
     batch.clear();
   };
@@ -573,6 +587,13 @@ void DrawList::Flush(SDL_Renderer* renderer) {
   }
   flushBatch();
   SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+void DrawList::Reset(const View& view) {
+  Clear();
+  view_ = view;
+  order_ = {};
+  alpha_ = 1;
 }
 
 void DrawList::Clear() {

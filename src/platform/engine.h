@@ -75,6 +75,8 @@ class Engine {
 
   // Scenes.
   Scene& activeScene() { return *active_; }
+  /// The objects kept across scene loads.
+  Scene& persistentScene() { return *persistent_; }
   /// Switches to the scene at the end of the frame; false when its file cannot be loaded.
   bool LoadScene(const std::string& name);
   /// Loads in the background; the switch comes at the end of the frame in which it is loaded

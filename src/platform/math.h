@@ -51,6 +51,8 @@ struct Vec3 {
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
   bool operator==(const Color&) const = default;
+  /// Component-wise product: a colour tinted by another.
+  Color operator*(const Color& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
   static Color Lerp(const Color& a, const Color& b, float t);
 };
 

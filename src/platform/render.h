@@ -91,8 +91,9 @@ enum class ShapeKind : int32_t { kNone, kCircle, kBox, kRoundedBox, kPolygon };
 ///   {"shape": "roundedBox", "size": [2, 1], "radius": 0.2, "fill": [1, 0, 0, 1],
 ///    "outline": [0, 0, 0, 1], "outlineWidth": 0.05}
 ///   {"shape": "polygon", "points": [[0, 0], [1, 0], [0, 1]], "fill": [...]}
-/// Sprite units are world units in a sprite renderer; a UI image stretches the sprite over its
-/// rectangle.
+/// Sprite units are world units in a sprite renderer. A UI image stretches a texture, circle or
+/// polygon over its rectangle and resizes a box or rounded box to it, so that corner radius and
+/// outline width are canvas units there.
 struct Sprite {
   std::string texture;
   /// Region of the texture in pixels from its top-left corner; empty means the whole texture.
@@ -212,10 +213,16 @@ class DrawList {
   DrawList& operator=(const DrawList&) = delete;
 
   const View& view() const { return view_; }
+  /// Forgets everything and starts over with `view`, keeping the memory for the next frame.
+  void Reset(const View& view);
   /// Sets the order of the primitives that follow (the render system sets it for each
   /// renderer before its `Draw`).
   void SetOrder(const DrawOrder& order) { order_ = order; }
   const DrawOrder& order() const { return order_; }
+  /// Multiplies the alpha of the primitives that follow (the render system sets it from the
+  /// canvas groups above each UI renderer).
+  void SetAlpha(float alpha) { alpha_ = alpha; }
+  float alpha() const { return alpha_; }
 
   /// Limits what follows to `rect` (in the model's units, as its screen-aligned bounds),
   /// within any clip already in effect, until the matching `PopClip`.
@@ -246,8 +253,9 @@ class DrawList {
   /// A triangle strip (vertex i, i+1, i+2 form a triangle), optionally textured.
   void TriangleStrip(const Affine& model, std::span<const Vertex> vertices,
                      Texture* texture = nullptr);
-  /// `sprite` mapped from its own box onto `box`, tinted; `fillX` < 1 keeps only the left part
-  /// of it (a horizontal fill).
+  /// `sprite` mapped from its own box onto `box` (boxes and rounded boxes are drawn at `box`
+  /// with their radius and outline in the model's units), tinted; `fillX` < 1 keeps only the
+  /// left part of it (a horizontal fill).
   void DrawSprite(const Affine& model, const Sprite& sprite, const Rect& box, const Color& tint,
                   float fillX = 1);
   /// Text placed in `box` by the style's anchor (a zero-size box places it around a point).
@@ -291,6 +299,7 @@ class DrawList {
 
   View view_;
   DrawOrder order_;
+  float alpha_ = 1;
   std::vector<ClipRect> clips_;
   std::vector<int> clipStack_;
   std::vector<PixelVertex> vertices_;

@@ -13,11 +13,11 @@ namespace ink {
 INK_REGISTER_COMPONENT(Camera);
 
 namespace {
-std::vector<Camera*>& Enabled() {
+std::vector<Camera*>& EnabledCameras() {
   static std::vector<Camera*> cameras;
   return cameras;
 }
-INK_RUN_STATE_RESET([] { Enabled().clear(); });
+INK_RUN_STATE_RESET([] { EnabledCameras().clear(); });
 
 float PixelsPerUnit(float orthographicSize, int height) {
   return float(height) / (2 * std::max(orthographicSize, 1e-4f));
@@ -30,15 +30,15 @@ void Camera::Fields(FieldVisitor& v) {
 }
 
 void Camera::OnEnable() {
-  Enabled().push_back(this);
+  EnabledCameras().push_back(this);
 }
 
 void Camera::OnDisable() {
-  std::erase(Enabled(), this);
+  std::erase(EnabledCameras(), this);
 }
 
 Camera* Camera::main() {
-  auto& cams = Enabled();
+  auto& cams = EnabledCameras();
   for (Camera* c : cams)
     if (c->gameObject()->CompareTag("MainCamera"))
       return c;

@@ -16,15 +16,15 @@ namespace {
 // Soft rim of filled shapes, in pixels: enough to hide stair steps without blurring.
 constexpr float kFillFeather = 1.0f;
 
-uint8_t Channel(float c) {
+uint8_t ColorByte(float c) {
   return static_cast<uint8_t>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
-Color Transparent(const Color& c) {
+Color WithZeroAlpha(const Color& c) {
   return {c.r, c.g, c.b, 0};
 }
 
-Vec2 Perp(Vec2 d) {
+Vec2 LeftNormal(Vec2 d) {
   return {-d.y, d.x};
 }
 
@@ -68,8 +68,8 @@ void DrawList::EndItem() {
 }
 
 uint32_t DrawList::AddPixelVertex(Vec2 p, const Color& c, Vec2 uv) {
-  vertices_.push_back(
-      {p.x, p.y, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a * alpha_), uv.x, uv.y});
+  vertices_.push_back({p.x, p.y, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b),
+                       ColorByte(c.a * alpha_), uv.x, uv.y});
   return uint32_t(vertices_.size() - 1);
 }
 
@@ -123,12 +123,12 @@ void DrawList::FillPixelOutline(std::span<const Vec2> raw, const Color& color) {
   // An outer rim fading to alpha 0 smooths the edge.
   float orient = Tessellate::SignedArea2(pts) > 0 ? 1.0f : -1.0f;
   uint32_t rim = uint32_t(vertices_.size());
-  Color clear = Transparent(color);
+  Color clear = WithZeroAlpha(color);
   for (size_t i = 0; i < n; ++i) {
     Vec2 prev = pts[(i + n - 1) % n], cur = pts[i], next = pts[(i + 1) % n];
     // Outward normals of the two edges at this corner (y-down pixels flip the turn).
-    Vec2 n0 = -Perp((cur - prev).Normalized()) * orient;
-    Vec2 n1 = -Perp((next - cur).Normalized()) * orient;
+    Vec2 n0 = -LeftNormal((cur - prev).Normalized()) * orient;
+    Vec2 n1 = -LeftNormal((next - cur).Normalized()) * orient;
     Vec2 dir = (n0 + n1).Normalized();
     float cosHalf = Vec2::Dot(dir, n1);
     float miter = cosHalf > 0.5f ? 1.0f / cosHalf : 2.0f;
@@ -219,7 +219,7 @@ void DrawList::StrokePixels(std::span<const Vec2> rawPts, std::span<const float>
                                    from.x * std::sin(a) + from.y * std::cos(a)};
       AddPixelVertex(center + dir * r, col);
       if (f > 0)
-        AddPixelVertex(center + dir * (r + f), Transparent(col));
+        AddPixelVertex(center + dir * (r + f), WithZeroAlpha(col));
     }
     uint32_t stride = f > 0 ? 2 : 1;
     for (int i = 0; i < seg; ++i) {
@@ -240,19 +240,19 @@ void DrawList::StrokePixels(std::span<const Vec2> rawPts, std::span<const float>
   size_t segments = closed ? n : n - 1;
   for (size_t s = 0; s < segments; ++s) {
     size_t i = s, j = (s + 1) % n;
-    Vec2 nrm = Perp((p[j] - p[i]).Normalized());
+    Vec2 nrm = LeftNormal((p[j] - p[i]).Normalized());
     // Rows across the segment at each end: rim, edge, centre, edge, rim. The centre row lets
     // the joins' fans share whole edges with the segment (no T-junction cracks).
-    uint32_t a0 = AddPixelVertex(p[i] + nrm * (h[i] + f), Transparent(c[i]));
+    uint32_t a0 = AddPixelVertex(p[i] + nrm * (h[i] + f), WithZeroAlpha(c[i]));
     AddPixelVertex(p[i] + nrm * h[i], c[i]);
     AddPixelVertex(p[i], c[i]);
     AddPixelVertex(p[i] - nrm * h[i], c[i]);
-    AddPixelVertex(p[i] - nrm * (h[i] + f), Transparent(c[i]));
-    uint32_t b0 = AddPixelVertex(p[j] + nrm * (h[j] + f), Transparent(c[j]));
+    AddPixelVertex(p[i] - nrm * (h[i] + f), WithZeroAlpha(c[i]));
+    uint32_t b0 = AddPixelVertex(p[j] + nrm * (h[j] + f), WithZeroAlpha(c[j]));
     AddPixelVertex(p[j] + nrm * h[j], c[j]);
     AddPixelVertex(p[j], c[j]);
     AddPixelVertex(p[j] - nrm * h[j], c[j]);
-    AddPixelVertex(p[j] - nrm * (h[j] + f), Transparent(c[j]));
+    AddPixelVertex(p[j] - nrm * (h[j] + f), WithZeroAlpha(c[j]));
     for (int k = f > 0 ? 0 : 1; k < (f > 0 ? 4 : 3); ++k) {
       int a = int(a0) + k, b = int(b0) + k;
       indices_.insert(indices_.end(), {a, a + 1, b + 1, a, b + 1, b});
@@ -267,16 +267,16 @@ void DrawList::StrokePixels(std::span<const Vec2> rawPts, std::span<const float>
     float turn = std::atan2(Vec2::Cross(dIn, dOut), Vec2::Dot(dIn, dOut));
     if (std::fabs(turn) < 1e-3f)
       continue;
-    Vec2 fromN = turn > 0 ? -Perp(dIn) : Perp(dIn);
-    Vec2 toN = turn > 0 ? -Perp(dOut) : Perp(dOut);
+    Vec2 fromN = turn > 0 ? -LeftNormal(dIn) : LeftNormal(dIn);
+    Vec2 toN = turn > 0 ? -LeftNormal(dOut) : LeftNormal(dOut);
     fan(p[j], h[j], fromN, turn, toN, c[j]);
   }
 
   if (!closed && style.roundCaps) {
     Vec2 d0 = (p[1] - p[0]).Normalized();
-    fan(p[0], h[0], Perp(d0), kPi, -Perp(d0), c[0]);
+    fan(p[0], h[0], LeftNormal(d0), kPi, -LeftNormal(d0), c[0]);
     Vec2 d1 = (p[n - 1] - p[n - 2]).Normalized();
-    fan(p[n - 1], h[n - 1], -Perp(d1), kPi, Perp(d1), c[n - 1]);
+    fan(p[n - 1], h[n - 1], -LeftNormal(d1), kPi, LeftNormal(d1), c[n - 1]);
   }
   EndItem();
 }
@@ -431,7 +431,7 @@ void DrawList::DrawSprite(const Affine& model, const Sprite& sprite, const Rect&
 // Keeps the part of the items from `firstItem` on that lies on `inside`'s side of the line
 // through a and b.
 void DrawList::ClipItemsFrom(size_t firstItem, Vec2 a, Vec2 b, Vec2 inside) {
-  Vec2 nrm = Perp(b - a);
+  Vec2 nrm = LeftNormal(b - a);
   if (Vec2::Dot(nrm, inside - a) < 0)
     nrm = -nrm;
   auto dist = [&](const PixelVertex& v) { return Vec2::Dot(nrm, Vec2{v.x, v.y} - a); };

@@ -40,13 +40,13 @@ struct TextureCache {
   std::vector<std::weak_ptr<Texture>> all;
 };
 
-TextureCache& Cache() {
+TextureCache& TextureCacheState() {
   static TextureCache cache;
   return cache;
 }
 
 std::shared_ptr<Texture> Track(std::shared_ptr<Texture> t) {
-  auto& all = Cache().all;
+  auto& all = TextureCacheState().all;
   std::erase_if(all, [](const std::weak_ptr<Texture>& w) { return w.expired(); });
   all.push_back(t);
   return t;
@@ -87,7 +87,7 @@ std::shared_ptr<Texture> Texture::FromImageBytes(std::string_view bytes, const s
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path) {
-  TextureCache& cache = Cache();
+  TextureCache& cache = TextureCacheState();
   auto file = Resources::IsSafePath(path) ? Resources::Locate(path, {".png"}) : std::nullopt;
   if (!file) {
     if (cache.reportedMissing.insert(path).second)
@@ -131,7 +131,7 @@ void Texture::ReleaseGpuCopy() {
 }
 
 void Texture::ReleaseAllFor(SDL_Renderer* renderer) {
-  for (auto& w : Cache().all)
+  for (auto& w : TextureCacheState().all)
     if (auto t = w.lock(); t && t->gpuOwner_ == renderer)
       t->ReleaseGpuCopy();
 }

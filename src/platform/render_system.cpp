@@ -19,11 +19,11 @@ struct Output {
   std::function<void(DrawList&)> overlay;
 };
 
-Output& Out() {
+Output& RenderOutputState() {
   static Output out;
   return out;
 }
-INK_RUN_STATE_RESET([] { Out().overlay = nullptr; });
+INK_RUN_STATE_RESET([] { RenderOutputState().overlay = nullptr; });
 
 // The overlay goes above every world sorting layer.
 constexpr int32_t kOverlayLayer = 1 << 30;
@@ -83,7 +83,7 @@ class SceneWalk {
 class RenderSystem : public EngineSystem {
  public:
   void Render() override {
-    Output& out = Out();
+    Output& out = RenderOutputState();
     if (out.renderer) {
       RenderFrame(*Engine::Current(), out.renderer, Screen::width(), Screen::height());
       if (out.present)
@@ -93,20 +93,20 @@ class RenderSystem : public EngineSystem {
   }
 };
 
-[[maybe_unused]] const bool kRegistered =
+[[maybe_unused]] const bool kRenderSystemRegistered =
     RegisterSystem("render", 1000, [] { return std::make_unique<RenderSystem>(); });
 }  // namespace
 
 namespace RenderOutput {
 void Set(SDL_Renderer* renderer, bool present) {
-  Out().renderer = renderer;
-  Out().present = present;
+  RenderOutputState().renderer = renderer;
+  RenderOutputState().present = present;
 }
 SDL_Renderer* renderer() {
-  return Out().renderer;
+  return RenderOutputState().renderer;
 }
 void SetOverlay(std::function<void(DrawList&)> overlay) {
-  Out().overlay = std::move(overlay);
+  RenderOutputState().overlay = std::move(overlay);
 }
 }  // namespace RenderOutput
 
@@ -115,10 +115,10 @@ void BuildDrawList(Engine& engine, DrawList& list) {
   for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
     for (GameObject* root : scene->roots())
       walk.Visit(root, false, 0, 1);
-  if (Out().overlay) {
+  if (RenderOutputState().overlay) {
     list.SetOrder({DrawSpace::kWorld, kOverlayLayer, 0, 0});
     list.SetAlpha(1);
-    Out().overlay(list);
+    RenderOutputState().overlay(list);
   }
 }
 

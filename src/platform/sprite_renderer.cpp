@@ -8,7 +8,7 @@ namespace ink {
 INK_REGISTER_COMPONENT(SpriteRenderer);
 
 namespace {
-Affine Flip(bool x, bool y) {
+Affine FlipAffine(bool x, bool y) {
   Affine f;
   f.m[0][0] = x ? -1.0f : 1.0f;
   f.m[1][1] = y ? -1.0f : 1.0f;
@@ -27,13 +27,13 @@ void SpriteRenderer::Fields(FieldVisitor& v) {
 void SpriteRenderer::Draw(DrawList& list) {
   if (sprite.empty())
     return;
-  list.DrawSprite(transform().LocalToWorld() * Flip(flipX, flipY), sprite, sprite.LocalRect(),
+  list.DrawSprite(transform().LocalToWorld() * FlipAffine(flipX, flipY), sprite, sprite.LocalRect(),
                   color);
 }
 
 Bounds SpriteRenderer::bounds() const {
   Rect r = sprite.LocalRect();
-  Affine m = transform().LocalToWorld() * Flip(flipX, flipY);
+  Affine m = transform().LocalToWorld() * FlipAffine(flipX, flipY);
   Bounds b{m.Point({r.x, r.y, 0}), {}};
   b.Encapsulate(m.Point({r.xMax(), r.y, 0}));
   b.Encapsulate(m.Point({r.xMax(), r.yMax(), 0}));

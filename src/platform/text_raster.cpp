@@ -32,7 +32,7 @@ struct Fonts {
   uint64_t frame = 0;
 };
 
-Fonts& F() {
+Fonts& FontState() {
   static Fonts f;
   return f;
 }
@@ -50,7 +50,7 @@ TTF_Font* OpenFont(const char* path) {
 }
 
 TTF_Font* FontFor(bool bold) {
-  Fonts& f = F();
+  Fonts& f = FontState();
   if (!f.triedInit) {
     f.triedInit = true;
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
@@ -145,7 +145,7 @@ std::shared_ptr<Texture> Get(std::string_view text, bool bold, int pixelSize, in
   TTF_Font* font = FontFor(bold);
   if (!font)
     return nullptr;
-  Fonts& f = F();
+  Fonts& f = FontState();
   std::string key = std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(wrapPixels) +
                     char('0' + int(align)) + '|' + std::string(text);
   auto it = f.cache.find(key);
@@ -161,7 +161,7 @@ std::shared_ptr<Texture> Get(std::string_view text, bool bold, int pixelSize, in
 }
 
 void EndFrame() {
-  Fonts& f = F();
+  Fonts& f = FontState();
   ++f.frame;
   if (f.cache.size() < 64)
     return;
@@ -172,7 +172,7 @@ void EndFrame() {
 }
 
 size_t CachedCount() {
-  return F().cache.size();
+  return FontState().cache.size();
 }
 
 }  // namespace ink::TextRaster

@@ -19,11 +19,11 @@ INK_REGISTER_COMPONENT(RectMask);
 INK_REGISTER_COMPONENT(Shadow);
 
 namespace {
-Vec2 Mul(Vec2 a, Vec2 b) {
+Vec2 Scale2(Vec2 a, Vec2 b) {
   return {a.x * b.x, a.y * b.y};
 }
 
-Vec2 ScreenToWorld(Vec2 screen) {
+Vec2 ScreenPointToWorld(Vec2 screen) {
   View view = Camera::MainView(Screen::width(), Screen::height());
   Vec3 pixel{screen.x, float(Screen::height()) - screen.y, 0};
   return view.worldToPixels.Inverse().Point(pixel).xy();
@@ -66,12 +66,12 @@ Rect RectTransform::rect() const {
 
 Vec2 RectTransform::size() const {
   Rect parent = ParentRect();
-  return Mul(parent.size(), anchorMax_ - anchorMin_) + sizeDelta_;
+  return Scale2(parent.size(), anchorMax_ - anchorMin_) + sizeDelta_;
 }
 
 Vec2 RectTransform::ReferencePointIn(const Rect& parent) const {
-  Vec2 anchor = anchorMin_ + Mul(anchorMax_ - anchorMin_, pivot_);
-  return parent.min() + Mul(parent.size(), anchor);
+  Vec2 anchor = anchorMin_ + Scale2(anchorMax_ - anchorMin_, pivot_);
+  return parent.min() + Scale2(parent.size(), anchor);
 }
 
 Vec2 RectTransform::ReferencePoint() const {
@@ -95,65 +95,59 @@ void RectTransform::SetAnchoredPosition(Vec2 v) {
   lastParent_ = transform().parent();
 }
 
-void RectTransform::Reanchor(Vec2 kept) {
-  SetAnchoredPosition(kept);
-}
-
 void RectTransform::SetAnchorMin(Vec2 v) {
-  Vec2 ap = anchoredPosition();
-  anchorMin_ = v;
-  Reanchor(ap);
+  SetKeepingPosition(anchorMin_, v);
 }
 
 void RectTransform::SetAnchorMax(Vec2 v) {
-  Vec2 ap = anchoredPosition();
-  anchorMax_ = v;
-  Reanchor(ap);
+  SetKeepingPosition(anchorMax_, v);
 }
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
   Vec2 ap = anchoredPosition();
   anchorMin_ = min;
   anchorMax_ = max;
-  Reanchor(ap);
+  SetAnchoredPosition(ap);
 }
 
 void RectTransform::SetPivot(Vec2 v) {
-  Vec2 ap = anchoredPosition();
-  pivot_ = v;
-  Reanchor(ap);
+  SetKeepingPosition(pivot_, v);
 }
 
 void RectTransform::SetSizeDelta(Vec2 v) {
+  SetKeepingPosition(sizeDelta_, v);
+}
+
+void RectTransform::SetKeepingPosition(Vec2& member, Vec2 value) {
   Vec2 ap = anchoredPosition();
-  sizeDelta_ = v;
-  Reanchor(ap);
+  member = value;
+  SetAnchoredPosition(ap);
 }
 
 void RectTransform::SetSize(Vec2 s) {
-  SetSizeDelta(s - Mul(ParentRect().size(), anchorMax_ - anchorMin_));
+  SetSizeDelta(s - Scale2(ParentRect().size(), anchorMax_ - anchorMin_));
 }
 
 Vec2 RectTransform::offsetMin() const {
-  return anchoredPosition() - Mul(sizeDelta_, pivot_);
+  return anchoredPosition() - Scale2(sizeDelta_, pivot_);
 }
 
 Vec2 RectTransform::offsetMax() const {
-  return anchoredPosition() + Mul(sizeDelta_, Vec2{1, 1} - pivot_);
+  return anchoredPosition() + Scale2(sizeDelta_, Vec2{1, 1} - pivot_);
 }
 
 void RectTransform::SetOffsetMin(Vec2 v) {
   Vec2 shift = v - offsetMin();
-  Vec2 ap = anchoredPosition() + Mul(shift, Vec2{1, 1} - pivot_);
+  Vec2 ap = anchoredPosition() + Scale2(shift, Vec2{1, 1} - pivot_);
   sizeDelta_ -= shift;
-  Reanchor(ap);
+  SetAnchoredPosition(ap);
 }
 
 void RectTransform::SetOffsetMax(Vec2 v) {
   Vec2 shift = v - offsetMax();
-  Vec2 ap = anchoredPosition() + Mul(shift, pivot_);
+  Vec2 ap = anchoredPosition() + Scale2(shift, pivot_);
   sizeDelta_ += shift;
-  Reanchor(ap);
+  SetAnchoredPosition(ap);
 }
 
 void RectTransform::UpdateLayout() {
@@ -177,12 +171,19 @@ void RectTransform::UpdateLayout() {
 }
 
 Vec2 RectTransform::ScreenToLocal(Vec2 screen) const {
-  Vec2 world = ScreenToWorld(screen);
+  Vec2 world = ScreenPointToWorld(screen);
   return transform().InverseTransformPoint(Vec3(world)).xy();
 }
 
 bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
   return rect().Contains(ScreenToLocal(screen));
+}
+
+Vec2 RectTransform::ScreenCenter() const {
+  View view = Camera::MainView(Screen::width(), Screen::height());
+  Vec3 world = transform().TransformPoint(Vec3(rect().center()));
+  Vec2 pixel = view.worldToPixels.Point(world).xy();
+  return {pixel.x, float(Screen::height()) - pixel.y};
 }
 
 void RectTransform::GetWorldCorners(Vec3 out[4]) const {

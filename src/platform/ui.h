@@ -53,6 +53,8 @@ class RectTransform : public Component {
   /// A screen point (pixels, y up) in the own units, through the main camera.
   Vec2 ScreenToLocal(Vec2 screen) const;
   bool ContainsScreenPoint(Vec2 screen) const;
+  /// The rectangle's centre in screen pixels (where a test taps it).
+  Vec2 ScreenCenter() const;
   /// World-space corners: lower-left, upper-left, upper-right, lower-right.
   void GetWorldCorners(Vec3 out[4]) const;
 
@@ -63,7 +65,8 @@ class RectTransform : public Component {
  private:
   Vec2 ReferencePoint() const;
   Vec2 ReferencePointIn(const Rect& parent) const;
-  void Reanchor(Vec2 keptAnchoredPosition);
+  /// Changes a layout value; the anchored position stays what it was.
+  void SetKeepingPosition(Vec2& member, Vec2 value);
 
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};

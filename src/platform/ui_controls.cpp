@@ -174,26 +174,26 @@ void Button::Press() {
 // Selection
 
 namespace {
-Ref<GameObject>& Selected() {
+Ref<GameObject>& SelectedControl() {
   static Ref<GameObject> selected;
   return selected;
 }
-INK_RUN_STATE_RESET([] { Selected().Reset(); });
+INK_RUN_STATE_RESET([] { SelectedControl().Reset(); });
 }  // namespace
 
 namespace EventSystem {
 GameObject* currentSelectedGameObject() {
-  return Selected().get();
+  return SelectedControl().get();
 }
 std::string selectedName() {
-  GameObject* go = Selected().get();
+  GameObject* go = SelectedControl().get();
   return go ? go->name : std::string();
 }
 void SetSelectedGameObject(GameObject* go) {
   if (go)
-    Selected().Reset(go);
+    SelectedControl().Reset(go);
   else
-    Selected().Reset();
+    SelectedControl().Reset();
 }
 }  // namespace EventSystem
 

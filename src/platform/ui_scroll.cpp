@@ -73,54 +73,47 @@ Vec2 ScrollRect::MoveContent(Vec2 delta) {
   return move;
 }
 
-float ScrollRect::verticalNormalizedPosition() const {
+float ScrollRect::NormalizedOn(bool vertical, float whenItFits) const {
   RectTransform* vp = Viewport();
   if (!content || !vp)
-    return 1;
+    return whenItFits;
   Rect v = vp->rect(), c = ContentInViewport();
-  float overhang = c.height - v.height;
+  float overhang = vertical ? c.height - v.height : c.width - v.width;
   if (overhang <= 1e-4f)
-    return 1;
-  return (v.y - c.y) / overhang;
+    return whenItFits;
+  return vertical ? (v.y - c.y) / overhang : (v.x - c.x) / overhang;
+}
+
+void ScrollRect::SetNormalizedOn(bool onVertical, float value) {
+  RectTransform* vp = Viewport();
+  if (!content || !vp)
+    return;
+  Rect v = vp->rect(), c = ContentInViewport();
+  float overhang = onVertical ? c.height - v.height : c.width - v.width;
+  if (overhang <= 1e-4f)
+    return;
+  float t = std::clamp(value, 0.0f, 1.0f);
+  // Moved along that axis only, whichever axes the player may drag.
+  bool wasVertical = vertical, wasHorizontal = horizontal;
+  vertical = onVertical, horizontal = !onVertical;
+  MoveContent(onVertical ? Vec2{0, v.y - t * overhang - c.y} : Vec2{v.x - t * overhang - c.x, 0});
+  vertical = wasVertical, horizontal = wasHorizontal;
+}
+
+float ScrollRect::verticalNormalizedPosition() const {
+  return NormalizedOn(true, 1);
 }
 
 void ScrollRect::SetVerticalNormalizedPosition(float value) {
-  RectTransform* vp = Viewport();
-  if (!content || !vp)
-    return;
-  Rect v = vp->rect(), c = ContentInViewport();
-  float overhang = c.height - v.height;
-  if (overhang <= 1e-4f)
-    return;
-  bool wasVertical = vertical, wasHorizontal = horizontal;
-  vertical = true, horizontal = false;
-  MoveContent({0, v.y - std::clamp(value, 0.0f, 1.0f) * overhang - c.y});
-  vertical = wasVertical, horizontal = wasHorizontal;
+  SetNormalizedOn(true, value);
 }
 
 float ScrollRect::horizontalNormalizedPosition() const {
-  RectTransform* vp = Viewport();
-  if (!content || !vp)
-    return 0;
-  Rect v = vp->rect(), c = ContentInViewport();
-  float overhang = c.width - v.width;
-  if (overhang <= 1e-4f)
-    return 0;
-  return (v.x - c.x) / overhang;
+  return NormalizedOn(false, 0);
 }
 
 void ScrollRect::SetHorizontalNormalizedPosition(float value) {
-  RectTransform* vp = Viewport();
-  if (!content || !vp)
-    return;
-  Rect v = vp->rect(), c = ContentInViewport();
-  float overhang = c.width - v.width;
-  if (overhang <= 1e-4f)
-    return;
-  bool wasVertical = vertical, wasHorizontal = horizontal;
-  vertical = false, horizontal = true;
-  MoveContent({v.x - std::clamp(value, 0.0f, 1.0f) * overhang - c.x, 0});
-  vertical = wasVertical, horizontal = wasHorizontal;
+  SetNormalizedOn(false, value);
 }
 
 void ScrollRect::BeginDrag() {

@@ -57,6 +57,8 @@ class ScrollRect : public Component {
   Rect ContentInViewport() const;
   /// Moves the content by `delta` viewport units, kept within the edges; returns the move made.
   Vec2 MoveContent(Vec2 delta);
+  float NormalizedOn(bool vertical, float whenItFits) const;
+  void SetNormalizedOn(bool vertical, float value);
 
  private:
   Vec2 velocity_;

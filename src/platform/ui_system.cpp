@@ -205,7 +205,7 @@ class UiSystem : public EngineSystem {
   std::vector<Press> presses_;
 };
 
-[[maybe_unused]] const bool kRegistered =
+[[maybe_unused]] const bool kUiSystemRegistered =
     RegisterSystem("ui", 100, [] { return std::make_unique<UiSystem>(); });
 }  // namespace
 

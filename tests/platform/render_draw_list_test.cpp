@@ -8,15 +8,15 @@ namespace ink {
 namespace {
 
 // A software renderer on a small RGBA surface, with helpers to read pixels back.
-class Canvas {
+class SoftwareCanvas {
  public:
-  Canvas(int w, int h) {
+  SoftwareCanvas(int w, int h) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
   }
-  ~Canvas() {
+  ~SoftwareCanvas() {
     Texture::ReleaseAllFor(renderer_);
     SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(surface_);
@@ -46,7 +46,7 @@ View PixelView(int w, int h) {
 const Color kRed{1, 0, 0, 1}, kBlue{0, 0, 1, 1};
 
 TEST(DrawList, FilledShapesLandWhereTheyAreDrawn) {
-  Canvas canvas(100, 100);
+  SoftwareCanvas canvas(100, 100);
   DrawList list(PixelView(100, 100));
   Affine id;
   list.FillRoundedBox(id, {10, 10, 30, 20}, 4, kRed);
@@ -66,7 +66,7 @@ TEST(DrawList, FilledShapesLandWhereTheyAreDrawn) {
 }
 
 TEST(DrawList, OrderSortsByLayerThenOrderThenHierarchy) {
-  Canvas canvas(20, 20);
+  SoftwareCanvas canvas(20, 20);
   DrawList list(PixelView(20, 20));
   Affine id;
   Rect all{0, 0, 20, 20};
@@ -82,7 +82,7 @@ TEST(DrawList, OrderSortsByLayerThenOrderThenHierarchy) {
 }
 
 TEST(DrawList, ClipLimitsDrawingToTheRect) {
-  Canvas canvas(40, 40);
+  SoftwareCanvas canvas(40, 40);
   DrawList list(PixelView(40, 40));
   Affine id;
   list.PushClip(id, {0, 0, 20, 40});
@@ -94,7 +94,7 @@ TEST(DrawList, ClipLimitsDrawingToTheRect) {
 }
 
 TEST(DrawList, ThickStrokeCoversItsWidthAtABend) {
-  Canvas canvas(100, 100);
+  SoftwareCanvas canvas(100, 100);
   DrawList list(PixelView(100, 100));
   Affine id;
   Vec2 pts[] = {{10, 50}, {50, 50}, {50, 90}};
@@ -107,7 +107,7 @@ TEST(DrawList, ThickStrokeCoversItsWidthAtABend) {
 }
 
 TEST(DrawList, HorizontalFillKeepsTheLeftPart) {
-  Canvas canvas(100, 20);
+  SoftwareCanvas canvas(100, 20);
   DrawList list(PixelView(100, 20));
   Sprite bar;
   bar.shape = ShapeKind::kBox;
@@ -119,7 +119,7 @@ TEST(DrawList, HorizontalFillKeepsTheLeftPart) {
 }
 
 TEST(DrawList, TextIsDrawnAndCachedByContent) {
-  Canvas canvas(200, 60);
+  SoftwareCanvas canvas(200, 60);
   size_t before = TextRaster::CachedCount();
   for (int frame = 0; frame < 3; ++frame) {
     DrawList list(PixelView(200, 60));

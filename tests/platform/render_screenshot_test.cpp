@@ -14,9 +14,9 @@ namespace ink {
 namespace {
 
 using Rgba = std::array<uint8_t, 4>;
-constexpr Rgba kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255},
-    kGreen{0, 255, 0, 255}, kWhite{255, 255, 255, 255}, kYellow{255, 255, 0, 255},
-    kMagenta{255, 0, 255, 255};
+constexpr Rgba kPixelBlack{0, 0, 0, 255}, kPixelRed{255, 0, 0, 255}, kPixelBlue{0, 0, 255, 255},
+    kPixelGreen{0, 255, 0, 255}, kPixelWhite{255, 255, 255, 255}, kPixelYellow{255, 255, 0, 255},
+    kPixelMagenta{255, 0, 255, 255};
 
 // The fixture's camera shows 10 units over 400 pixels: 40 pixels a unit, the origin at
 // (100, 200) from the top-left corner.
@@ -26,15 +26,15 @@ struct Probe {
   Rgba expected;
 };
 const Probe kProbes[] = {
-    {"red box", 50, 100, kRed},
-    {"left of the red box", 5, 100, kBlack},
-    {"blue circle", 150, 100, kBlue},
-    {"outside the circle's round edge", 175, 75, kBlack},
-    {"line over the background-layer box", 100, 200, kGreen},
-    {"box below the line", 100, 225, kWhite},
-    {"UI corner image", 10, 390, kYellow},
-    {"left half of the filled bar", 130, 395, kMagenta},
-    {"right half, not filled", 190, 395, kBlack},
+    {"red box", 50, 100, kPixelRed},
+    {"left of the red box", 5, 100, kPixelBlack},
+    {"blue circle", 150, 100, kPixelBlue},
+    {"outside the circle's round edge", 175, 75, kPixelBlack},
+    {"line over the background-layer box", 100, 200, kPixelGreen},
+    {"box below the line", 100, 225, kPixelWhite},
+    {"UI corner image", 10, 390, kPixelYellow},
+    {"left half of the filled bar", 130, 395, kPixelMagenta},
+    {"right half, not filled", 190, 395, kPixelBlack},
 };
 
 int CountBright(const OffscreenTarget& t, int x0, int y0, int x1, int y1) {

@@ -220,7 +220,7 @@ class DrawList {
   void SetOrder(const DrawOrder& order) { order_ = order; }
   const DrawOrder& order() const { return order_; }
   /// Multiplies the alpha of the primitives that follow (the render system sets it from the
-  /// canvas groups above each UI renderer).
+  /// alpha groups on and above each renderer).
   void SetAlpha(float alpha) { alpha_ = alpha; }
   float alpha() const { return alpha_; }
 

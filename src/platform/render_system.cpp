@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/alpha_group.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -40,7 +41,7 @@ class SceneWalk {
       inUi = true;
       canvasOrder = canvas->sortingOrder;
     }
-    if (auto* group = go->GetComponent<CanvasGroup>(); group && group->enabled())
+    if (auto* group = go->GetComponent<AlphaGroup>(); group && group->enabled())
       alpha *= group->alpha;
     bool drew = false;
     for (auto& c : go->components()) {
@@ -66,14 +67,12 @@ class SceneWalk {
 
  private:
   void SetOrder(Renderer* r, bool inUi, int32_t canvasOrder, int64_t index, float alpha) {
-    if (inUi) {
+    if (inUi)
       list_.SetOrder({DrawSpace::kUi, canvasOrder, 0, index});
-      list_.SetAlpha(alpha);
-    } else {
+    else
       list_.SetOrder(
           {DrawSpace::kWorld, SortingLayerIndex(r->sortingLayerName), r->sortingOrder, index});
-      list_.SetAlpha(1);
-    }
+    list_.SetAlpha(alpha);
   }
 
   DrawList& list_;

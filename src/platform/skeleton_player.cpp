@@ -210,12 +210,12 @@ void SkeletonPlayer::ForEachPicture(F&& f) const {
 }
 
 void SkeletonPlayer::Draw(DrawList& list) {
-  const float fade = AlphaGroup::EffectiveAlpha(gameObject());
+  // The list already carries the fade of the alpha groups above.
   const auto& slotColors = pose().slotColors();
   ForEachPicture([&](size_t slot, const Affine& model) {
     const Color& c = slotColors[slot];
-    Color tint{color.r * c.r, color.g * c.g, color.b * c.b, color.a * c.a * fade};
-    if (tint.a <= 0)
+    Color tint{color.r * c.r, color.g * c.g, color.b * c.b, color.a * c.a};
+    if (tint.a * list.alpha() <= 0)
       return;
     const Sprite& sprite = data_->slots[slot].sprite;
     list.DrawSprite(model, sprite, sprite.LocalRect(), tint);

@@ -3,12 +3,13 @@
 #include <string>
 
 #include "platform/render.h"
+#include "platform/text_target.h"
 
 namespace ink {
 
 /// Text in the world at the object's transform, placed around its position by `anchor`.
 ///   {"type": "TextMesh", "text": "3", "size": 0.8, "color": [1, 1, 1, 1]}
-class TextMesh : public Renderer {
+class TextMesh : public Renderer, public TextTarget {
   INK_COMPONENT(TextMesh)
  public:
   std::string text;
@@ -21,6 +22,7 @@ class TextMesh : public Renderer {
   void Fields(FieldVisitor& v) override;
   void Draw(DrawList& list) override;
   Bounds bounds() const override;
+  void SetText(const std::string& value) override { text = value; }
 };
 
 }  // namespace ink

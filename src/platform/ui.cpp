@@ -237,7 +237,6 @@ void Canvas::FitToScreen() {
 }
 
 void CanvasGroup::Fields(FieldVisitor& v) {
-  v.Field("alpha", alpha);
   v.Field("interactable", interactable);
   v.Field("blocksRaycasts", blocksRaycasts);
 }

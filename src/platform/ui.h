@@ -112,12 +112,11 @@ class Canvas : public Component {
   float scaleFactor_ = 1;
 };
 
-/// Fades and gates a UI subtree: `alpha` multiplies everything drawn below it; without
-/// `interactable` its buttons do not react; without `blocksRaycasts` its graphics are not hit.
+/// Gates a UI subtree: without `interactable` its buttons do not react; without
+/// `blocksRaycasts` its graphics are not hit. (An `AlphaGroup` fades a subtree.)
 class CanvasGroup : public Component {
   INK_COMPONENT(CanvasGroup)
  public:
-  float alpha = 1;
   bool interactable = true;
   bool blocksRaycasts = true;
 

@@ -7,6 +7,7 @@
 
 #include "platform/object.h"
 #include "platform/render.h"
+#include "platform/text_target.h"
 #include "platform/ui.h"
 
 namespace ink {
@@ -56,7 +57,7 @@ class RawImage : public Graphic {
 /// Text in the bundled font, placed in the rectangle by `alignment`, wrapped at its width.
 ///   {"type": "Text", "text": "Play", "fontSize": 60, "alignment": "MiddleCenter",
 ///    "color": [1, 1, 1, 1], "bold": true}
-class Text : public Graphic {
+class Text : public Graphic, public TextTarget {
   INK_COMPONENT(Text)
  public:
   std::string text;
@@ -72,7 +73,7 @@ class Text : public Graphic {
   void DrawGraphic(DrawList& list, const Affine& model, const Color& tint) override;
   /// The size the text takes at its font size and wrapping width.
   Vec2 preferredSize() const;
-  void SetText(const std::string& value) { text = value; }
+  void SetText(const std::string& value) override { text = value; }
 };
 
 /// One thing a button does when pressed: the named operation on a component of `target`

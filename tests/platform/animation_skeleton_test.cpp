@@ -6,6 +6,7 @@
 #include "platform/engine.h"
 #include "platform/harness.h"
 #include "platform/log.h"
+#include "platform/render_system.h"
 #include "support/canvas.h"
 #include "support/fixtures.h"
 
@@ -202,10 +203,15 @@ TEST_F(SkeletonPlayerTest, DrawsItsSlotsPosedTintedAndFaded) {
   EXPECT_NEAR(body.b, 128, 2);
   EXPECT_EQ(hand.g, 0) << "the hand has moved away";
 
-  figure->AddComponent<AlphaGroup>()->alpha = 0;
+  // The render walk gives every renderer the fade of the alpha groups above it.
+  auto* group = figure->AddComponent<AlphaGroup>();
   test::Canvas canvas(60, 60);
   DrawList list(canvas.PixelView());
-  player->Draw(list);
+  BuildDrawList(h.engine(), list);
+  EXPECT_FALSE(list.items().empty());
+  group->alpha = 0;
+  list.Clear();
+  BuildDrawList(h.engine(), list);
   EXPECT_TRUE(list.items().empty());
 }
 

@@ -1,53 +1,17 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "platform/render.h"
 #include "platform/text_raster.h"
+#include "support/canvas.h"
 
 namespace ink {
 namespace {
 
-// A software renderer on a small RGBA surface, with helpers to read pixels back.
-class SoftwareCanvas {
- public:
-  SoftwareCanvas(int w, int h) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-  }
-  ~SoftwareCanvas() {
-    Texture::ReleaseAllFor(renderer_);
-    SDL_DestroyRenderer(renderer_);
-    SDL_FreeSurface(surface_);
-  }
-  SDL_Renderer* renderer() { return renderer_; }
-  SDL_Color At(int x, int y) const {
-    auto* p = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
-    return {p[0], p[1], p[2], p[3]};
-  }
-
- private:
-  SDL_Surface* surface_;
-  SDL_Renderer* renderer_;
-};
-
-View PixelView(int w, int h) {
-  // One world unit per pixel, y up from the bottom-left corner.
-  View v;
-  v.pixelWidth = w;
-  v.pixelHeight = h;
-  v.pixelsPerUnit = 1;
-  v.worldToPixels.m[1][1] = -1;
-  v.worldToPixels.t = {0, float(h), 0};
-  return v;
-}
-
 const Color kRed{1, 0, 0, 1}, kBlue{0, 0, 1, 1};
 
 TEST(DrawList, FilledShapesLandWhereTheyAreDrawn) {
-  SoftwareCanvas canvas(100, 100);
-  DrawList list(PixelView(100, 100));
+  test::Canvas canvas(100, 100);
+  DrawList list(canvas.PixelView());
   Affine id;
   list.FillRoundedBox(id, {10, 10, 30, 20}, 4, kRed);
   // A concave L shape: its notch stays empty.
@@ -66,8 +30,8 @@ TEST(DrawList, FilledShapesLandWhereTheyAreDrawn) {
 }
 
 TEST(DrawList, OrderSortsByLayerThenOrderThenHierarchy) {
-  SoftwareCanvas canvas(20, 20);
-  DrawList list(PixelView(20, 20));
+  test::Canvas canvas(20, 20);
+  DrawList list(canvas.PixelView());
   Affine id;
   Rect all{0, 0, 20, 20};
   DrawOrder top{DrawSpace::kWorld, 2, 0, 0};
@@ -82,8 +46,8 @@ TEST(DrawList, OrderSortsByLayerThenOrderThenHierarchy) {
 }
 
 TEST(DrawList, ClipLimitsDrawingToTheRect) {
-  SoftwareCanvas canvas(40, 40);
-  DrawList list(PixelView(40, 40));
+  test::Canvas canvas(40, 40);
+  DrawList list(canvas.PixelView());
   Affine id;
   list.PushClip(id, {0, 0, 20, 40});
   list.FillRoundedBox(id, {0, 0, 40, 40}, 0, kRed);
@@ -94,8 +58,8 @@ TEST(DrawList, ClipLimitsDrawingToTheRect) {
 }
 
 TEST(DrawList, ThickStrokeCoversItsWidthAtABend) {
-  SoftwareCanvas canvas(100, 100);
-  DrawList list(PixelView(100, 100));
+  test::Canvas canvas(100, 100);
+  DrawList list(canvas.PixelView());
   Affine id;
   Vec2 pts[] = {{10, 50}, {50, 50}, {50, 90}};
   list.StrokePolyline(id, pts, false, 10, kRed);
@@ -107,8 +71,8 @@ TEST(DrawList, ThickStrokeCoversItsWidthAtABend) {
 }
 
 TEST(DrawList, HorizontalFillKeepsTheLeftPart) {
-  SoftwareCanvas canvas(100, 20);
-  DrawList list(PixelView(100, 20));
+  test::Canvas canvas(100, 20);
+  DrawList list(canvas.PixelView());
   Sprite bar;
   bar.shape = ShapeKind::kBox;
   bar.fill = kRed;
@@ -119,10 +83,10 @@ TEST(DrawList, HorizontalFillKeepsTheLeftPart) {
 }
 
 TEST(DrawList, TextIsDrawnAndCachedByContent) {
-  SoftwareCanvas canvas(200, 60);
+  test::Canvas canvas(200, 60);
   size_t before = TextRaster::CachedCount();
   for (int frame = 0; frame < 3; ++frame) {
-    DrawList list(PixelView(200, 60));
+    DrawList list(canvas.PixelView());
     TextStyle style;
     style.size = 40;
     style.color = {1, 1, 1, 1};

@@ -1,0 +1,145 @@
+#include "platform/physics_body.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/component_registry.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/physics_world.h"
+
+namespace ink {
+
+INK_REGISTER_COMPONENT(Rigidbody2D);
+
+namespace {
+constexpr float kMinMass = 1e-4f;
+constexpr float kMaxMass = 1e9f;
+
+bool Finite(Vec2 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+bool Accept(const Rigidbody2D& rb, Vec2 v, const char* what) {
+  if (Finite(v))
+    return true;
+  LogError("{}: Rigidbody2D {} is not a number; ignored", rb.gameObject()->Path(), what);
+  return false;
+}
+}  // namespace
+
+void Rigidbody2D::Fields(FieldVisitor& v) {
+  v.Field("bodyType", bodyType_, kRigidbodyType2DNames);
+  v.Field("mass", mass_);
+  v.Field("gravityScale", gravityScale_);
+  v.Field("autoCenterOfMass", autoCenterOfMass_);
+  v.Field("centerOfMass", centerOfMass_);
+  v.Field("constraints", constraints_, kRigidbodyConstraints2DNames);
+  v.Field("linearDrag", linearDrag_);
+  v.Field("angularDrag", angularDrag_);
+}
+
+void Rigidbody2D::OnEnable() {
+  if (PhysicsWorld* w = PhysicsWorld::Current())
+    w->Add(*this);
+}
+
+void Rigidbody2D::OnDisable() {
+  if (world_)
+    world_->Remove(*this);
+}
+
+void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
+  bodyType_ = type;
+  settingsDirty_ = massDirty_ = true;
+}
+
+float Rigidbody2D::mass() const {
+  if (std::isnan(mass_))
+    return 1;
+  return std::clamp(mass_, kMinMass, kMaxMass);
+}
+
+void Rigidbody2D::SetMass(float mass) {
+  if (std::isnan(mass)) {
+    LogError("{}: Rigidbody2D mass is not a number; ignored", gameObject()->Path());
+    return;
+  }
+  mass_ = mass;
+  massDirty_ = true;
+}
+
+Vec2 Rigidbody2D::centerOfMass() const {
+  if (!autoCenterOfMass_)
+    return centerOfMass_;
+  const physics::Affine2& m = objectToBody_;
+  float det = m.a * m.d - m.b * m.c;
+  if (std::fabs(det) < 1e-12f)
+    return appliedCenter_;
+  Vec2 c = appliedCenter_;
+  return {(m.d * c.x - m.c * c.y) / det, (-m.b * c.x + m.a * c.y) / det};
+}
+
+void Rigidbody2D::SetCenterOfMass(Vec2 localPoint) {
+  if (!Accept(*this, localPoint, "centre of mass"))
+    return;
+  float limit = physics::kMaxCoordinate;
+  centerOfMass_ = {std::clamp(localPoint.x, -limit, limit),
+                   std::clamp(localPoint.y, -limit, limit)};
+  autoCenterOfMass_ = false;
+  massDirty_ = true;
+}
+
+void Rigidbody2D::SetGravityScale(float scale) {
+  if (!std::isfinite(scale)) {
+    LogError("{}: Rigidbody2D gravity scale is not a number; ignored", gameObject()->Path());
+    return;
+  }
+  gravityScale_ = scale;
+  settingsDirty_ = true;
+}
+
+void Rigidbody2D::SetConstraints(RigidbodyConstraints2D constraints) {
+  constraints_ = constraints;
+  settingsDirty_ = massDirty_ = true;
+}
+
+Vec2 Rigidbody2D::velocity() const {
+  if (bodyType_ == RigidbodyType2D::Static || frozen())
+    return {};
+  Vec2 v = pendingVelocity_;
+  if (!hasPendingVelocity_ && body_)
+    v = {body_->GetLinearVelocity().x, body_->GetLinearVelocity().y};
+  if (bodyType_ == RigidbodyType2D::Dynamic)
+    v += pendingImpulse_ / mass();
+  return v;
+}
+
+void Rigidbody2D::SetVelocity(Vec2 velocity) {
+  if (!Accept(*this, velocity, "velocity"))
+    return;
+  pendingVelocity_ = velocity;
+  hasPendingVelocity_ = true;
+  pendingImpulse_ = {};
+}
+
+void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
+  if (!Accept(*this, force, "force"))
+    return;
+  if (mode == ForceMode2D::Impulse)
+    pendingImpulse_ += force;
+  else
+    pendingForce_ += force;
+}
+
+Vec2 Rigidbody2D::position() const {
+  return transform().position().xy();
+}
+
+void Rigidbody2D::SetPosition(Vec2 position) {
+  if (!Accept(*this, position, "position"))
+    return;
+  transform().SetPosition({position.x, position.y, transform().position().z});
+}
+
+}  // namespace ink

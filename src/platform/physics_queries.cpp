@@ -1,0 +1,83 @@
+#include <array>
+
+#include "platform/layers.h"
+#include "platform/log.h"
+#include "platform/physics_world.h"
+#include "platform/run_state.h"
+
+namespace ink {
+
+namespace {
+
+struct LayerMatrix {
+  std::array<uint32_t, Layers::kCount> collides;
+  uint32_t version = 0;
+};
+
+LayerMatrix& Matrix() {
+  static LayerMatrix matrix = [] {
+    LayerMatrix m;
+    m.collides.fill(~0u);
+    return m;
+  }();
+  return matrix;
+}
+
+INK_RUN_STATE_RESET([] {
+  Matrix().collides.fill(~0u);
+  ++Matrix().version;
+});
+
+bool ValidLayer(int layer) {
+  return layer >= 0 && layer < Layers::kCount;
+}
+
+}  // namespace
+
+namespace physics {
+
+uint32_t CollidingLayers(int layer) {
+  return ValidLayer(layer) ? Matrix().collides[static_cast<size_t>(layer)] : 0;
+}
+
+uint32_t LayerMatrixVersion() {
+  return Matrix().version;
+}
+
+}  // namespace physics
+
+namespace Physics2D {
+
+void IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (!ValidLayer(a) || !ValidLayer(b)) {
+    LogError("IgnoreLayerCollision: layers {} and {} must be between 0 and 31", a, b);
+    return;
+  }
+  auto& m = Matrix().collides;
+  uint32_t bitA = 1u << a, bitB = 1u << b;
+  auto& rowA = m[static_cast<size_t>(a)];
+  auto& rowB = m[static_cast<size_t>(b)];
+  uint32_t beforeA = rowA, beforeB = rowB;
+  rowA = ignore ? rowA & ~bitB : rowA | bitB;
+  rowB = ignore ? rowB & ~bitA : rowB | bitA;
+  if (rowA != beforeA || rowB != beforeB)
+    ++Matrix().version;
+}
+
+bool GetIgnoreLayerCollision(int a, int b) {
+  return ValidLayer(a) && ValidLayer(b) && !((physics::CollidingLayers(a) >> b) & 1u);
+}
+
+Collider2D* OverlapPoint(Vec2 point, uint32_t layerMask) {
+  PhysicsWorld* world = PhysicsWorld::Current();
+  return world ? world->OverlapPoint(point, layerMask) : nullptr;
+}
+
+void ForEachShape(const std::function<void(const PhysicsShapeView&)>& visit) {
+  if (PhysicsWorld* world = PhysicsWorld::Current())
+    world->ForEachShape(visit);
+}
+
+}  // namespace Physics2D
+
+}  // namespace ink

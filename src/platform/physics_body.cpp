@@ -16,12 +16,8 @@ namespace {
 constexpr float kMinMass = 1e-4f;
 constexpr float kMaxMass = 1e9f;
 
-bool Finite(Vec2 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y);
-}
-
-bool Accept(const Rigidbody2D& rb, Vec2 v, const char* what) {
-  if (Finite(v))
+bool BodyValueOk(const Rigidbody2D& rb, Vec2 v, const char* what) {
+  if (physics::IsFinite(v))
     return true;
   LogError("{}: Rigidbody2D {} is not a number; ignored", rb.gameObject()->Path(), what);
   return false;
@@ -72,16 +68,11 @@ void Rigidbody2D::SetMass(float mass) {
 Vec2 Rigidbody2D::centerOfMass() const {
   if (!autoCenterOfMass_)
     return centerOfMass_;
-  const physics::Affine2& m = objectToBody_;
-  float det = m.a * m.d - m.b * m.c;
-  if (std::fabs(det) < 1e-12f)
-    return appliedCenter_;
-  Vec2 c = appliedCenter_;
-  return {(m.d * c.x - m.c * c.y) / det, (-m.b * c.x + m.a * c.y) / det};
+  return objectToBody_.InverseLinear(appliedCenter_);
 }
 
 void Rigidbody2D::SetCenterOfMass(Vec2 localPoint) {
-  if (!Accept(*this, localPoint, "centre of mass"))
+  if (!BodyValueOk(*this, localPoint, "centre of mass"))
     return;
   float limit = physics::kMaxCoordinate;
   centerOfMass_ = {std::clamp(localPoint.x, -limit, limit),
@@ -109,14 +100,14 @@ Vec2 Rigidbody2D::velocity() const {
     return {};
   Vec2 v = pendingVelocity_;
   if (!hasPendingVelocity_ && body_)
-    v = {body_->GetLinearVelocity().x, body_->GetLinearVelocity().y};
+    v = physics::FromB2(body_->GetLinearVelocity());
   if (bodyType_ == RigidbodyType2D::Dynamic)
     v += pendingImpulse_ / mass();
   return v;
 }
 
 void Rigidbody2D::SetVelocity(Vec2 velocity) {
-  if (!Accept(*this, velocity, "velocity"))
+  if (!BodyValueOk(*this, velocity, "velocity"))
     return;
   pendingVelocity_ = velocity;
   hasPendingVelocity_ = true;
@@ -124,7 +115,7 @@ void Rigidbody2D::SetVelocity(Vec2 velocity) {
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
-  if (!Accept(*this, force, "force"))
+  if (!BodyValueOk(*this, force, "force"))
     return;
   if (mode == ForceMode2D::Impulse)
     pendingImpulse_ += force;
@@ -137,7 +128,7 @@ Vec2 Rigidbody2D::position() const {
 }
 
 void Rigidbody2D::SetPosition(Vec2 position) {
-  if (!Accept(*this, position, "position"))
+  if (!BodyValueOk(*this, position, "position"))
     return;
   transform().SetPosition({position.x, position.y, transform().position().z});
 }

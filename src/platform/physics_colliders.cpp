@@ -1,5 +1,6 @@
 #include "platform/physics_colliders.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/component_registry.h"
@@ -17,15 +18,8 @@ INK_REGISTER_COMPONENT(EdgeCollider2D);
 INK_REGISTER_COMPONENT(PolygonCollider2D);
 
 namespace {
-bool AllFinite(const std::vector<Vec2>& points) {
-  for (Vec2 p : points)
-    if (!std::isfinite(p.x) || !std::isfinite(p.y))
-      return false;
-  return true;
-}
-
-void ReportNonFinite(const Collider2D& c, const std::vector<Vec2>& points) {
-  if (!AllFinite(points))
+void ReportNonFinitePoints(const Collider2D& c, const std::vector<Vec2>& points) {
+  if (!std::all_of(points.begin(), points.end(), physics::IsFinite))
     LogError("{}: {} has points that are not numbers; they are left out", c.gameObject()->Path(),
              c.TypeName());
 }
@@ -111,7 +105,7 @@ void EdgeCollider2D::Fields(FieldVisitor& v) {
 
 void EdgeCollider2D::SetPoints(std::vector<Vec2> points) {
   points_ = std::move(points);
-  ReportNonFinite(*this, points_);
+  ReportNonFinitePoints(*this, points_);
   MarkShapeDirty();
 }
 
@@ -131,7 +125,7 @@ void PolygonCollider2D::Fields(FieldVisitor& v) {
 
 void PolygonCollider2D::SetPath(std::vector<Vec2> points) {
   points_ = std::move(points);
-  ReportNonFinite(*this, points_);
+  ReportNonFinitePoints(*this, points_);
   MarkShapeDirty();
 }
 

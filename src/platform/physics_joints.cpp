@@ -16,30 +16,19 @@ INK_REGISTER_COMPONENT(HingeJoint2D);
 
 namespace {
 
-b2Vec2 B2(Vec2 v) {
-  return {v.x, v.y};
-}
-
-bool Accept(const Component& c, float value, const char* what) {
+bool JointValueOk(const Component& c, float value, const char* what) {
   if (std::isfinite(value))
     return true;
   LogError("{}: {} {} is not a number; ignored", c.gameObject()->Path(), c.TypeName(), what);
   return false;
 }
 
-bool Accept(const Component& c, Vec2 value, const char* what) {
-  return Accept(c, value.x, what) && Accept(c, value.y, what);
+bool JointValueOk(const Component& c, Vec2 value, const char* what) {
+  return JointValueOk(c, value.x, what) && JointValueOk(c, value.y, what);
 }
 
-float NonNegative(float v) {
+float NonNegativeOrZero(float v) {
   return std::isfinite(v) ? std::max(v, 0.0f) : 0.0f;
-}
-
-Vec2 Inverse(const physics::Affine2& m, Vec2 p) {
-  float det = m.a * m.d - m.b * m.c;
-  if (std::fabs(det) < 1e-12f)
-    return p;
-  return {(m.d * p.x - m.c * p.y) / det, (-m.b * p.x + m.a * p.y) / det};
 }
 
 }  // namespace
@@ -66,7 +55,7 @@ void TargetJoint2D::Fields(FieldVisitor& v) {
 }
 
 void TargetJoint2D::SetTarget(Vec2 target) {
-  if (!Accept(*this, target, "target"))
+  if (!JointValueOk(*this, target, "target"))
     return;
   target_ = target;
   autoConfigureTarget_ = false;
@@ -74,28 +63,28 @@ void TargetJoint2D::SetTarget(Vec2 target) {
 }
 
 void TargetJoint2D::SetAnchor(Vec2 anchor) {
-  if (!Accept(*this, anchor, "anchor"))
+  if (!JointValueOk(*this, anchor, "anchor"))
     return;
   anchor_ = anchor;
   MarkRecreate();
 }
 
 void TargetJoint2D::SetMaxForce(float force) {
-  if (Accept(*this, force, "max force")) {
+  if (JointValueOk(*this, force, "max force")) {
     maxForce_ = force;
     MarkDirty();
   }
 }
 
 void TargetJoint2D::SetFrequency(float hertz) {
-  if (Accept(*this, hertz, "frequency")) {
+  if (JointValueOk(*this, hertz, "frequency")) {
     frequency_ = hertz;
     MarkDirty();
   }
 }
 
 void TargetJoint2D::SetDampingRatio(float ratio) {
-  if (Accept(*this, ratio, "damping ratio")) {
+  if (JointValueOk(*this, ratio, "damping ratio")) {
     dampingRatio_ = ratio;
     MarkDirty();
   }
@@ -103,7 +92,7 @@ void TargetJoint2D::SetDampingRatio(float ratio) {
 
 b2Joint* TargetJoint2D::Create(PhysicsWorld& world, Rigidbody2D& self, b2Body* other) {
   b2Body* body = self.body_;
-  b2Vec2 anchorWorld = body->GetWorldPoint(B2(self.objectToBody_.ApplyLinear(anchor_)));
+  b2Vec2 anchorWorld = body->GetWorldPoint(physics::ToB2(self.objectToBody_.ApplyLinear(anchor_)));
   if (autoConfigureTarget_ || !std::isfinite(target_.x) || !std::isfinite(target_.y))
     target_ = {anchorWorld.x, anchorWorld.y};
   b2MouseJointDef def;
@@ -123,12 +112,12 @@ void TargetJoint2D::Update(b2Joint& joint, Rigidbody2D& self) {
 void TargetJoint2D::Tune(b2Joint& joint, Rigidbody2D& self) const {
   auto& mouse = static_cast<b2MouseJoint&>(joint);
   // A damped spring on the body's own mass, so that the feel does not depend on the mass.
-  float omega = 2.0f * b2_pi * NonNegative(frequency_);
+  float omega = 2.0f * b2_pi * NonNegativeOrZero(frequency_);
   float mass = self.mass();
   mouse.SetStiffness(mass * omega * omega);
-  mouse.SetDamping(2.0f * mass * NonNegative(dampingRatio_) * omega);
-  mouse.SetMaxForce(NonNegative(maxForce_));
-  mouse.SetTarget(B2(target_));
+  mouse.SetDamping(2.0f * mass * NonNegativeOrZero(dampingRatio_) * omega);
+  mouse.SetMaxForce(NonNegativeOrZero(maxForce_));
+  mouse.SetTarget(physics::ToB2(target_));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -153,7 +142,7 @@ void HingeJoint2D::SetConnectedBody(Rigidbody2D* body) {
 }
 
 void HingeJoint2D::SetAnchor(Vec2 anchor) {
-  if (!Accept(*this, anchor, "anchor"))
+  if (!JointValueOk(*this, anchor, "anchor"))
     return;
   anchor_ = anchor;
   MarkRecreate();
@@ -165,7 +154,7 @@ void HingeJoint2D::SetUseLimits(bool use) {
 }
 
 void HingeJoint2D::SetLimits(JointAngleLimits2D limits) {
-  if (!Accept(*this, limits.min, "limit") || !Accept(*this, limits.max, "limit"))
+  if (!JointValueOk(*this, limits.min, "limit") || !JointValueOk(*this, limits.max, "limit"))
     return;
   limits_ = limits;
   MarkDirty();
@@ -173,7 +162,7 @@ void HingeJoint2D::SetLimits(JointAngleLimits2D limits) {
 
 b2Joint* HingeJoint2D::Create(PhysicsWorld& world, Rigidbody2D& self, b2Body* other) {
   b2Body* body = self.body_;
-  b2Vec2 localB = B2(self.objectToBody_.ApplyLinear(anchor_));
+  b2Vec2 localB = physics::ToB2(self.objectToBody_.ApplyLinear(anchor_));
   b2Vec2 worldAnchor = body->GetWorldPoint(localB);
   Rigidbody2D* connected = connectedBody_.get();
   auto toConnected = [&](Vec2 p) {
@@ -182,13 +171,13 @@ b2Joint* HingeJoint2D::Create(PhysicsWorld& world, Rigidbody2D& self, b2Body* ot
   if (autoConfigureConnectedAnchor_ || !std::isfinite(connectedAnchor_.x) ||
       !std::isfinite(connectedAnchor_.y)) {
     b2Vec2 local = other->GetLocalPoint(worldAnchor);
-    connectedAnchor_ = connected ? Inverse(connected->objectToBody_, {local.x, local.y})
+    connectedAnchor_ = connected ? connected->objectToBody_.InverseLinear(physics::FromB2(local))
                                  : Vec2{worldAnchor.x, worldAnchor.y};
   }
   b2RevoluteJointDef def;
   def.bodyA = other;
   def.bodyB = body;
-  def.localAnchorA = B2(toConnected(connectedAnchor_));
+  def.localAnchorA = physics::ToB2(toConnected(connectedAnchor_));
   def.localAnchorB = localB;
   def.referenceAngle = body->GetAngle() - other->GetAngle();
   auto* joint = static_cast<b2RevoluteJoint*>(world.box2d().CreateJoint(&def));

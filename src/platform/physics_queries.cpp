@@ -9,14 +9,14 @@ namespace ink {
 
 namespace {
 
-struct LayerMatrix {
+struct PhysicsLayerMatrix {
   std::array<uint32_t, Layers::kCount> collides;
   uint32_t version = 0;
 };
 
-LayerMatrix& Matrix() {
-  static LayerMatrix matrix = [] {
-    LayerMatrix m;
+PhysicsLayerMatrix& LayerMatrixState() {
+  static PhysicsLayerMatrix matrix = [] {
+    PhysicsLayerMatrix m;
     m.collides.fill(~0u);
     return m;
   }();
@@ -24,11 +24,11 @@ LayerMatrix& Matrix() {
 }
 
 INK_RUN_STATE_RESET([] {
-  Matrix().collides.fill(~0u);
-  ++Matrix().version;
+  LayerMatrixState().collides.fill(~0u);
+  ++LayerMatrixState().version;
 });
 
-bool ValidLayer(int layer) {
+bool ValidPhysicsLayer(int layer) {
   return layer >= 0 && layer < Layers::kCount;
 }
 
@@ -37,11 +37,11 @@ bool ValidLayer(int layer) {
 namespace physics {
 
 uint32_t CollidingLayers(int layer) {
-  return ValidLayer(layer) ? Matrix().collides[static_cast<size_t>(layer)] : 0;
+  return ValidPhysicsLayer(layer) ? LayerMatrixState().collides[static_cast<size_t>(layer)] : 0;
 }
 
 uint32_t LayerMatrixVersion() {
-  return Matrix().version;
+  return LayerMatrixState().version;
 }
 
 }  // namespace physics
@@ -49,11 +49,11 @@ uint32_t LayerMatrixVersion() {
 namespace Physics2D {
 
 void IgnoreLayerCollision(int a, int b, bool ignore) {
-  if (!ValidLayer(a) || !ValidLayer(b)) {
+  if (!ValidPhysicsLayer(a) || !ValidPhysicsLayer(b)) {
     LogError("IgnoreLayerCollision: layers {} and {} must be between 0 and 31", a, b);
     return;
   }
-  auto& m = Matrix().collides;
+  auto& m = LayerMatrixState().collides;
   uint32_t bitA = 1u << a, bitB = 1u << b;
   auto& rowA = m[static_cast<size_t>(a)];
   auto& rowB = m[static_cast<size_t>(b)];
@@ -61,11 +61,11 @@ void IgnoreLayerCollision(int a, int b, bool ignore) {
   rowA = ignore ? rowA & ~bitB : rowA | bitB;
   rowB = ignore ? rowB & ~bitA : rowB | bitA;
   if (rowA != beforeA || rowB != beforeB)
-    ++Matrix().version;
+    ++LayerMatrixState().version;
 }
 
 bool GetIgnoreLayerCollision(int a, int b) {
-  return ValidLayer(a) && ValidLayer(b) && !((physics::CollidingLayers(a) >> b) & 1u);
+  return ValidPhysicsLayer(a) && ValidPhysicsLayer(b) && !((physics::CollidingLayers(a) >> b) & 1u);
 }
 
 Collider2D* OverlapPoint(Vec2 point, uint32_t layerMask) {

@@ -7,12 +7,8 @@ namespace ink::physics {
 
 namespace {
 
-bool Finite(Vec2 p) {
-  return std::isfinite(p.x) && std::isfinite(p.y);
-}
-
 bool Usable(Vec2 p) {
-  return Finite(p) && std::fabs(p.x) <= kMaxCoordinate && std::fabs(p.y) <= kMaxCoordinate;
+  return IsFinite(p) && std::fabs(p.x) <= kMaxCoordinate && std::fabs(p.y) <= kMaxCoordinate;
 }
 
 float Cross(Vec2 o, Vec2 a, Vec2 b) {
@@ -249,6 +245,13 @@ float Affine2::MaxAxisScale() const {
   return std::max(std::sqrt(a * a + b * b), std::sqrt(c * c + d * d));
 }
 
+Vec2 Affine2::InverseLinear(Vec2 p) const {
+  float det = a * d - b * c;
+  if (std::fabs(det) < 1e-12f)
+    return p;
+  return {(d * p.x - c * p.y) / det, (-b * p.x + a * p.y) / det};
+}
+
 bool Affine2::NearlyEquals(const Affine2& o, float tolerance) const {
   return std::fabs(a - o.a) <= tolerance && std::fabs(b - o.b) <= tolerance &&
          std::fabs(c - o.c) <= tolerance && std::fabs(d - o.d) <= tolerance &&
@@ -349,7 +352,7 @@ bool IsStrokeOutline(std::span<const Vec2> path) {
   if (count < 4 || count % 2 != 0)
     return false;
   for (Vec2 p : path)
-    if (!Finite(p))
+    if (!IsFinite(p))
       return false;
   size_t n = count / 2 - 1;
   auto left = [&](size_t i) { return path[n - i]; };

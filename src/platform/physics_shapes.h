@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -29,6 +30,8 @@ struct Affine2 {
 
   Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + t.x, b * p.x + d * p.y + t.y}; }
   Vec2 ApplyLinear(Vec2 p) const { return {a * p.x + c * p.y, b * p.x + d * p.y}; }
+  /// The point that `ApplyLinear` maps to `p`; `p` itself when the map is singular.
+  Vec2 InverseLinear(Vec2 p) const;
   /// The larger of the two axis scales (lengths of the mapped unit axes).
   float MaxAxisScale() const;
   bool NearlyEquals(const Affine2& o, float tolerance) const;
@@ -44,6 +47,10 @@ struct Piece {
   Vec2 v[kMaxPieceVertices];
   float radius = 0;
 };
+
+inline bool IsFinite(Vec2 p) {
+  return std::isfinite(p.x) && std::isfinite(p.y);
+}
 
 /// A circle piece; false when the radius or centre is unusable.
 bool MakeCircle(Vec2 center, float radius, Piece& out);

@@ -22,16 +22,9 @@ constexpr float kThinBody = 0.3f;
 // Shape transforms that differ by less than this are the same (the poses written back to
 // transforms come back with rounding noise).
 constexpr float kPoseTolerance = 1e-4f;
-const float kStep = static_cast<float>(TicksToSeconds(kFixedStepTicks));
+const float kPhysicsStepSeconds = static_cast<float>(TicksToSeconds(kFixedStepTicks));
 
-b2Vec2 B2(Vec2 v) {
-  return {v.x, v.y};
-}
-Vec2 V2(const b2Vec2& v) {
-  return {v.x, v.y};
-}
-
-struct Frame {
+struct BodyFrame {
   Vec2 p;
   float angle = 0;
 };
@@ -39,7 +32,7 @@ struct Frame {
 // The body frame of an object: its world position, and the angle of its y axis (of its x axis
 // when y is squashed flat), so that a turn of 180 degrees about y keeps the angle and mirrors
 // the shapes instead.
-Frame FrameOf(const Transform& t) {
+BodyFrame FrameOfObject(const Transform& t) {
   const Affine& m = t.LocalToWorld();
   Vec2 y{m.m[1][0], m.m[1][1]};
   Vec2 x{m.m[0][0], m.m[0][1]};
@@ -51,12 +44,12 @@ Frame FrameOf(const Transform& t) {
   return {{m.t.x, m.t.y}, angle};
 }
 
-Frame FrameOf(const b2Body& b) {
-  return {V2(b.GetPosition()), b.GetAngle()};
+BodyFrame FrameOfBody(const b2Body& b) {
+  return {physics::FromB2(b.GetPosition()), b.GetAngle()};
 }
 
 // The map from an object's local space into a body frame.
-physics::Affine2 ToFrame(const Frame& f, const Affine& world) {
+physics::Affine2 ToBodyFrame(const BodyFrame& f, const Affine& world) {
   float c = std::cos(f.angle), s = std::sin(f.angle);
   float a = world.m[0][0], b = world.m[0][1], cc = world.m[1][0], d = world.m[1][1];
   Vec2 t = Vec2{world.t.x, world.t.y} - f.p;
@@ -69,7 +62,7 @@ physics::Affine2 ToFrame(const Frame& f, const Affine& world) {
   return out;
 }
 
-b2BodyType ToB2(RigidbodyType2D type) {
+b2BodyType BodyTypeToB2(RigidbodyType2D type) {
   switch (type) {
     case RigidbodyType2D::Kinematic:
       return b2_kinematicBody;
@@ -82,23 +75,23 @@ b2BodyType ToB2(RigidbodyType2D type) {
 }
 
 template <class T>
-void InsertById(std::vector<T*>& list, T* item) {
+void InsertSortedById(std::vector<T*>& list, T* item) {
   auto it = std::lower_bound(list.begin(), list.end(), item,
                              [](const T* a, const T* b) { return a->id() < b->id(); });
   list.insert(it, item);
 }
 
 template <class T>
-void EraseItem(std::vector<T*>& list, T* item) {
+void EraseFromList(std::vector<T*>& list, T* item) {
   list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
-float Friction(const Collider2D& c) {
+float MaterialFriction(const Collider2D& c) {
   const PhysicsMaterial2D* m = c.sharedMaterial();
   return m && std::isfinite(m->friction) ? std::max(m->friction, 0.0f) : 0.4f;
 }
 
-float Bounciness(const Collider2D& c) {
+float MaterialBounciness(const Collider2D& c) {
   const PhysicsMaterial2D* m = c.sharedMaterial();
   return m && std::isfinite(m->bounciness) ? std::max(m->bounciness, 0.0f) : 0.0f;
 }
@@ -165,7 +158,7 @@ std::vector<Ref<Component>> PhysicsWorld::RegisteredOutside(const Scene& scene) 
 void PhysicsWorld::Add(Rigidbody2D& body) {
   body.world_ = this;
   body.settingsDirty_ = body.massDirty_ = body.poseDirty_ = true;
-  InsertById(bodies_, &body);
+  InsertSortedById(bodies_, &body);
   // Colliders below that belonged to an outer body, or to none, may belong to this one now.
   for (Collider2D* c : body.gameObject()->GetComponentsInChildren<Collider2D>())
     if (c->world_ == this)
@@ -184,7 +177,7 @@ void PhysicsWorld::Remove(Rigidbody2D& body) {
     world_.DestroyBody(body.body_);
   body.body_ = nullptr;
   body.world_ = nullptr;
-  EraseItem(bodies_, &body);
+  EraseFromList(bodies_, &body);
 }
 
 void PhysicsWorld::Add(Collider2D& collider) {
@@ -202,16 +195,16 @@ void PhysicsWorld::Add(Collider2D& collider) {
   collider.shapeDirty_ = collider.attachDirty_ = collider.poseDirty_ = true;
   collider.fixtureLayer_ = -1;
   collider.fixtureTrigger_ = collider.isTrigger_;
-  collider.fixtureFriction_ = Friction(collider);
-  collider.fixtureBounciness_ = Bounciness(collider);
-  InsertById(colliders_, &collider);
+  collider.fixtureFriction_ = MaterialFriction(collider);
+  collider.fixtureBounciness_ = MaterialBounciness(collider);
+  InsertSortedById(colliders_, &collider);
 }
 
 void PhysicsWorld::Remove(Collider2D& collider) {
   departed_[collider.id()] = &collider;
   DestroyFixtures(collider);
   if (collider.body_) {
-    EraseItem(collider.body_->colliders_, &collider);
+    EraseFromList(collider.body_->colliders_, &collider);
     collider.body_->massDirty_ = true;
   }
   collider.body_ = nullptr;
@@ -221,13 +214,13 @@ void PhysicsWorld::Remove(Collider2D& collider) {
   slots_[collider.slot_] = {};
   freeSlots_.push_back(collider.slot_);
   collider.world_ = nullptr;
-  EraseItem(colliders_, &collider);
+  EraseFromList(colliders_, &collider);
 }
 
 void PhysicsWorld::Add(Joint2D& joint) {
   joint.world_ = this;
   joint.dirty_ = true;
-  InsertById(joints_, &joint);
+  InsertSortedById(joints_, &joint);
 }
 
 void PhysicsWorld::Remove(Joint2D& joint) {
@@ -235,7 +228,7 @@ void PhysicsWorld::Remove(Joint2D& joint) {
     world_.DestroyJoint(joint.joint_);
   joint.joint_ = nullptr;
   joint.world_ = nullptr;
-  EraseItem(joints_, &joint);
+  EraseFromList(joints_, &joint);
 }
 
 void PhysicsWorld::DestroyJointsOf(const Rigidbody2D& body) {
@@ -336,7 +329,7 @@ void PhysicsWorld::SyncBodyPose(Rigidbody2D& rb) {
   }
   if (!rb.body_) {
     b2BodyDef def;
-    def.type = ToB2(rb.bodyType_);
+    def.type = BodyTypeToB2(rb.bodyType_);
     def.allowSleep = false;
     rb.body_ = world_.CreateBody(&def);
     rb.poseDirty_ = rb.settingsDirty_ = rb.massDirty_ = true;
@@ -344,16 +337,16 @@ void PhysicsWorld::SyncBodyPose(Rigidbody2D& rb) {
   if (!rb.poseDirty_)
     return;
   rb.poseDirty_ = false;
-  Frame f = FrameOf(t);
+  BodyFrame f = FrameOfObject(t);
   rb.referenceAngle_ = f.angle;
   rb.referenceRotation_ = t.rotation();
-  physics::Affine2 objectToBody = ToFrame(f, t.LocalToWorld());
+  physics::Affine2 objectToBody = ToBodyFrame(f, t.LocalToWorld());
   objectToBody.t = {};
   if (!objectToBody.NearlyEquals(rb.objectToBody_, kPoseTolerance)) {
     rb.objectToBody_ = objectToBody;
     rb.massDirty_ = true;
   }
-  rb.body_->SetTransform(B2(f.p), f.angle);
+  rb.body_->SetTransform(physics::ToB2(f.p), f.angle);
   rb.lastPosition_ = rb.frozenPosition_ = f.p;
   rb.lastAngle_ = rb.frozenAngle_ = f.angle;
 }
@@ -369,7 +362,7 @@ Rigidbody2D* PhysicsWorld::FindBody(GameObject* go) const {
 void PhysicsWorld::Attach(Collider2D& c, Rigidbody2D* rb) {
   DestroyFixtures(c);
   if (c.body_)
-    EraseItem(c.body_->colliders_, &c);
+    EraseFromList(c.body_->colliders_, &c);
   c.body_ = rb;
   if (rb) {
     rb->colliders_.push_back(&c);
@@ -396,14 +389,14 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
   }
   if (c.poseDirty_) {
     c.poseDirty_ = false;
-    Frame f;
+    BodyFrame f;
     if (c.body_) {
-      f = FrameOf(*c.body_->body_);
+      f = FrameOfBody(*c.body_->body_);
     } else {
-      f = FrameOf(t);
-      c.staticBody_->SetTransform(B2(f.p), f.angle);
+      f = FrameOfObject(t);
+      c.staticBody_->SetTransform(physics::ToB2(f.p), f.angle);
     }
-    physics::Affine2 toBody = ToFrame(f, t.LocalToWorld());
+    physics::Affine2 toBody = ToBodyFrame(f, t.LocalToWorld());
     if (!toBody.NearlyEquals(c.toBody_, kPoseTolerance)) {
       c.toBody_ = toBody;
       c.shapeDirty_ = true;
@@ -428,7 +421,7 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     // The pieces keep touching; what changes is how the contact counts.
     QueuePairsOf(c.id());
   }
-  float friction = Friction(c), bounciness = Bounciness(c);
+  float friction = MaterialFriction(c), bounciness = MaterialBounciness(c);
   if (friction != c.fixtureFriction_ || bounciness != c.fixtureBounciness_) {
     c.fixtureFriction_ = friction;
     c.fixtureBounciness_ = bounciness;
@@ -496,20 +489,20 @@ void PhysicsWorld::BuildFixtures(Collider2D& c) {
       continue;
     switch (p.kind) {
       case physics::Piece::Kind::Circle:
-        circle.m_p = B2(p.v[0]);
+        circle.m_p = physics::ToB2(p.v[0]);
         circle.m_radius = p.radius;
         def.shape = &circle;
         break;
       case physics::Piece::Kind::Polygon: {
         b2Vec2 v[physics::kMaxPieceVertices];
         for (int k = 0; k < p.count; ++k)
-          v[k] = B2(p.v[k]);
+          v[k] = physics::ToB2(p.v[k]);
         polygon.Set(v, p.count);
         def.shape = &polygon;
         break;
       }
       case physics::Piece::Kind::Edge:
-        edge.SetTwoSided(B2(p.v[0]), B2(p.v[1]));
+        edge.SetTwoSided(physics::ToB2(p.v[0]), physics::ToB2(p.v[1]));
         def.shape = &edge;
         break;
     }
@@ -556,7 +549,7 @@ void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
   // precision; it aborts unless the difference stays positive.
   aboutCenter = std::max({aboutCenter, mass * 1e-4, mass * offsetSq * 1e-4});
   b2MassData data;
-  data.center = B2(center);
+  data.center = physics::ToB2(center);
   if (rb.frozen()) {
     data.mass = kFrozenMass;
     data.I = 0;
@@ -573,7 +566,7 @@ void PhysicsWorld::SyncBodyState(Rigidbody2D& rb) {
   b2Body* b = rb.body_;
   if (rb.settingsDirty_) {
     rb.settingsDirty_ = false;
-    b2BodyType type = ToB2(rb.bodyType_);
+    b2BodyType type = BodyTypeToB2(rb.bodyType_);
     if (b->GetType() != type) {
       b->SetType(type);
       rb.massDirty_ = true;
@@ -583,7 +576,7 @@ void PhysicsWorld::SyncBodyState(Rigidbody2D& rb) {
     b->SetAngularDamping(std::max(rb.angularDrag_, 0.0f));
     if (rb.frozen() != rb.appliedFrozen_) {
       rb.appliedFrozen_ = rb.frozen();
-      rb.frozenPosition_ = V2(b->GetPosition());
+      rb.frozenPosition_ = physics::FromB2(b->GetPosition());
       rb.frozenAngle_ = b->GetAngle();
     }
   }
@@ -597,15 +590,15 @@ void PhysicsWorld::SyncBodyState(Rigidbody2D& rb) {
   if (rb.hasPendingVelocity_) {
     rb.hasPendingVelocity_ = false;
     if (moving)
-      b->SetLinearVelocity(B2(rb.pendingVelocity_));
+      b->SetLinearVelocity(physics::ToB2(rb.pendingVelocity_));
   }
   if (dynamic && moving) {
     if (rb.pendingImpulse_ != Vec2{})
-      b->ApplyLinearImpulseToCenter(B2(rb.pendingImpulse_), true);
+      b->ApplyLinearImpulseToCenter(physics::ToB2(rb.pendingImpulse_), true);
     if (rb.pendingForce_ != Vec2{})
-      b->ApplyForceToCenter(B2(rb.pendingForce_), true);
-    float speed = V2(b->GetLinearVelocity()).Length();
-    b->SetBullet(rb.minThickness_ < kThinBody || speed * kStep > 0.5f * rb.minThickness_);
+      b->ApplyForceToCenter(physics::ToB2(rb.pendingForce_), true);
+    float speed = physics::FromB2(b->GetLinearVelocity()).Length();
+    b->SetBullet(rb.minThickness_ < kThinBody || speed * kPhysicsStepSeconds > 0.5f * rb.minThickness_);
   }
   rb.pendingImpulse_ = rb.pendingForce_ = {};
   if (rb.frozen()) {
@@ -661,12 +654,12 @@ void PhysicsWorld::WriteBack() {
     b2Body* b = rb->body_;
     if (b->GetType() == b2_staticBody)
       continue;
-    Vec2 p = V2(b->GetPosition());
+    Vec2 p = physics::FromB2(b->GetPosition());
     float angle = b->GetAngle();
     if (rb->frozen()) {
       // Whatever pushed it during the step is undone.
       if (p != rb->frozenPosition_ || angle != rb->frozenAngle_)
-        b->SetTransform(B2(rb->frozenPosition_), rb->frozenAngle_);
+        b->SetTransform(physics::ToB2(rb->frozenPosition_), rb->frozenAngle_);
       b->SetLinearVelocity({0, 0});
       b->SetAngularVelocity(0);
       continue;
@@ -794,7 +787,7 @@ Collider2D* PhysicsWorld::OverlapPoint(Vec2 point, uint32_t layerMask) {
     }
   } query;
   query.world = this;
-  query.point = B2(point);
+  query.point = physics::ToB2(point);
   query.mask = layerMask;
   b2AABB box;
   box.lowerBound = query.point - b2Vec2(1e-4f, 1e-4f);
@@ -818,7 +811,7 @@ void PhysicsWorld::ForEachShape(const std::function<void(const PhysicsShapeView&
         case b2Shape::e_circle: {
           auto* s = static_cast<const b2CircleShape*>(shape);
           view.kind = PhysicsShapeView::Kind::Circle;
-          view.center = V2(b2Mul(xf, s->m_p));
+          view.center = physics::FromB2(b2Mul(xf, s->m_p));
           view.radius = s->m_radius;
           view.count = 0;
           break;
@@ -828,15 +821,15 @@ void PhysicsWorld::ForEachShape(const std::function<void(const PhysicsShapeView&
           view.kind = PhysicsShapeView::Kind::Polygon;
           view.count = s->m_count;
           for (int i = 0; i < s->m_count; ++i)
-            points[i] = V2(b2Mul(xf, s->m_vertices[i]));
+            points[i] = physics::FromB2(b2Mul(xf, s->m_vertices[i]));
           break;
         }
         case b2Shape::e_edge: {
           auto* s = static_cast<const b2EdgeShape*>(shape);
           view.kind = PhysicsShapeView::Kind::Edge;
           view.count = 2;
-          points[0] = V2(b2Mul(xf, s->m_vertex1));
-          points[1] = V2(b2Mul(xf, s->m_vertex2));
+          points[0] = physics::FromB2(b2Mul(xf, s->m_vertex1));
+          points[1] = physics::FromB2(b2Mul(xf, s->m_vertex2));
           break;
         }
         default:

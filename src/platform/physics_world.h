@@ -14,6 +14,12 @@
 namespace ink {
 
 namespace physics {
+inline b2Vec2 ToB2(Vec2 v) {
+  return {v.x, v.y};
+}
+inline Vec2 FromB2(const b2Vec2& v) {
+  return {v.x, v.y};
+}
 /// The layers that collide with layer `layer`, one bit each (run-wide).
 uint32_t CollidingLayers(int layer);
 /// Changes whenever the layer matrix changes, so that worlds know to refilter.

@@ -11,7 +11,7 @@ using test::Spawn;
 
 class PhysicsBody : public test::PhysicsTest {};
 
-float Z(const Rigidbody2D* rb) {
+float SignedZ(const Rigidbody2D* rb) {
   float z = rb->transform().eulerAngles().z;
   return z > 180 ? z - 360 : z;
 }
@@ -79,7 +79,7 @@ TEST_F(PhysicsBody, ForceActsOverOneStepAndImpulseAtOnce) {
 
 // A body hinged to the world at its origin turns clockwise when its centre of mass lies to
 // the right of the hinge, and counter-clockwise when it lies to the left.
-Rigidbody2D* Pendulum(const std::string& name, Vec2 at) {
+Rigidbody2D* HingedBox(const std::string& name, Vec2 at) {
   GameObject* go = Spawn(name, at);
   Rigidbody2D* rb = AddBody(go);
   go->AddComponent<BoxCollider2D>()->SetSize({1, 1});
@@ -88,7 +88,7 @@ Rigidbody2D* Pendulum(const std::string& name, Vec2 at) {
 }
 
 TEST_F(PhysicsBody, ExplicitMassAndCentreSurviveAddingACollider) {
-  Rigidbody2D* swing = Pendulum("Swing", {0, 0});
+  Rigidbody2D* swing = HingedBox("Swing", {0, 0});
   swing->SetCenterOfMass({2, 0});
   Rigidbody2D* free = Ball("Free", {10, 0}, 0.5f);
   free->SetGravityScale(0);
@@ -102,12 +102,12 @@ TEST_F(PhysicsBody, ExplicitMassAndCentreSurviveAddingACollider) {
   free->AddForce({4, 0}, ForceMode2D::Impulse);
   h.Step(40);
   EXPECT_NEAR(free->velocity().x, 1, 1e-4f);
-  EXPECT_LT(Z(swing), -10);
+  EXPECT_LT(SignedZ(swing), -10);
   EXPECT_EQ(swing->centerOfMass(), (Vec2{2, 0}));
 }
 
 TEST_F(PhysicsBody, MassSetWhileKinematicHoldsOnceDynamic) {
-  Rigidbody2D* swing = Pendulum("Swing", {0, 0});
+  Rigidbody2D* swing = HingedBox("Swing", {0, 0});
   Rigidbody2D* free = Ball("Free", {10, 0}, 0.5f, RigidbodyType2D::Kinematic);
   for (Rigidbody2D* rb : {swing, free}) {
     rb->SetBodyType(RigidbodyType2D::Kinematic);
@@ -115,21 +115,21 @@ TEST_F(PhysicsBody, MassSetWhileKinematicHoldsOnceDynamic) {
     rb->SetCenterOfMass({2, 0});
   }
   h.Step(5);
-  EXPECT_FLOAT_EQ(Z(swing), 0);
+  EXPECT_FLOAT_EQ(SignedZ(swing), 0);
   for (Rigidbody2D* rb : {swing, free})
     rb->SetBodyType(RigidbodyType2D::Dynamic);
   free->SetGravityScale(0);
   free->AddForce({7, 0}, ForceMode2D::Impulse);
   h.Step(20);
   EXPECT_NEAR(free->velocity().x, 1, 1e-4f);
-  EXPECT_LT(Z(swing), -10);
+  EXPECT_LT(SignedZ(swing), -10);
 }
 
 TEST_F(PhysicsBody, CentreOfMassDefaultsToTheCollidersCentroid) {
-  Rigidbody2D* swing = Pendulum("Swing", {0, 0});
+  Rigidbody2D* swing = HingedBox("Swing", {0, 0});
   swing->gameObject()->GetComponent<BoxCollider2D>()->SetOffset({-2, 0});
   h.Step(20);
-  EXPECT_GT(Z(swing), 10);
+  EXPECT_GT(SignedZ(swing), 10);
   EXPECT_NEAR(swing->centerOfMass().x, -2, 1e-4f);
 }
 
@@ -148,7 +148,7 @@ TEST_F(PhysicsBody, FreezeAllHoldsTheBodyButKeepsItsContacts) {
   pusher->SetVelocity({2, 0});
   h.Step(100);
   for (Rigidbody2D* rb : {shelf, post}) {
-    EXPECT_FLOAT_EQ(Z(rb), 0);
+    EXPECT_FLOAT_EQ(SignedZ(rb), 0);
     EXPECT_EQ(rb->bodyType(), RigidbodyType2D::Dynamic);
   }
   EXPECT_EQ(shelf->position(), (Vec2{0, 0}));
@@ -172,7 +172,7 @@ TEST_F(PhysicsBody, FreezeRotationKeepsTheAngle) {
   go->AddComponent<BoxCollider2D>()->SetOffset({0.4f, 0});
   rb->SetConstraints(RigidbodyConstraints2D::FreezeRotation);
   h.Step(60);
-  EXPECT_FLOAT_EQ(Z(rb), 0);
+  EXPECT_FLOAT_EQ(SignedZ(rb), 0);
   EXPECT_LT(rb->position().y, 0.5f);
 }
 

@@ -11,7 +11,7 @@ using test::ContactRecorder;
 using test::Ground;
 using test::Record;
 using test::Spawn;
-using Log = std::vector<std::string>;
+using Events = std::vector<std::string>;
 
 class PhysicsContacts : public test::PhysicsTest {};
 
@@ -21,7 +21,7 @@ TEST_F(PhysicsContacts, CollisionBeginsAndEndsOncePerSide) {
   ContactRecorder* groundLog = Record(ground->gameObject(), "ground");
   ContactRecorder* ballLog = Record(ball->gameObject(), "ball");
   h.Step(60);
-  EXPECT_EQ(ContactLog(), (Log{"ground:enter:Ball", "ball:enter:Ground"}));
+  EXPECT_EQ(ContactLog(), (Events{"ground:enter:Ball", "ball:enter:Ground"}));
   // The ground is told about the ball's collider and body; the ball, having hit scenery
   // without a body, about the ground's collider and its object.
   EXPECT_EQ(groundLog->lastCollision.collider, ball->gameObject()->GetComponent<Collider2D>());
@@ -34,8 +34,8 @@ TEST_F(PhysicsContacts, CollisionBeginsAndEndsOncePerSide) {
 
   ball->SetVelocity({0, 8});
   h.Step(10);
-  EXPECT_EQ(ContactLog(), (Log{"ground:enter:Ball", "ball:enter:Ground", "ground:exit:Ball",
-                               "ball:exit:Ground"}));
+  EXPECT_EQ(ContactLog(), (Events{"ground:enter:Ball", "ball:enter:Ground", "ground:exit:Ball",
+                                  "ball:exit:Ground"}));
 }
 
 TEST_F(PhysicsContacts, ChildColliderAndItsBodyBothHearAndTheOtherSideSeesTheBody) {
@@ -49,11 +49,12 @@ TEST_F(PhysicsContacts, ChildColliderAndItsBodyBothHearAndTheOtherSideSeesTheBod
   Record(hitBox, "box");
   ContactRecorder* groundLog = Record(ground->gameObject(), "ground");
   h.Step(100);
-  EXPECT_EQ(ContactLog(), (Log{"ground:enter:Protector", "box:enter:Ground", "body:enter:Ground"}));
+  EXPECT_EQ(ContactLog(),
+            (Events{"ground:enter:Protector", "box:enter:Ground", "body:enter:Ground"}));
   EXPECT_EQ(groundLog->lastCollision.collider->gameObject(), hitBox);
 }
 
-std::vector<Vec2> Line(int segments, float length, float y) {
+std::vector<Vec2> StraightStroke(int segments, float length, float y) {
   std::vector<Vec2> points;
   for (int i = 0; i <= segments; ++i)
     points.push_back({-length / 2 + length * static_cast<float>(i) / segments, y});
@@ -67,12 +68,12 @@ TEST_F(PhysicsContacts, AStrokeOfManyPiecesTouchesOnceAndRebuildingItDeliversNot
   GameObject* stroke = Spawn("Drawing0", {0, 0});
   Rigidbody2D* body = AddBody(stroke);
   auto* outline = stroke->AddComponent<PolygonCollider2D>();
-  std::vector<Vec2> points = Line(40, 8, 1.2f);
+  std::vector<Vec2> points = StraightStroke(40, 8, 1.2f);
   outline->SetPath(test::StrokeOutline(points, 0.2f, 0.2f));
   ContactRecorder* log = Record(stroke, "stroke");
   h.Step(60);
   EXPECT_EQ(test::ShapesOf(outline).size(), 40u);
-  EXPECT_EQ(ContactLog(), (Log{"stroke:enter:Crate"}));
+  EXPECT_EQ(ContactLog(), (Events{"stroke:enter:Crate"}));
 
   // Redraw it longer and retype it while it rests on the crate.
   points.push_back({4.2f, 1.2f});
@@ -116,7 +117,7 @@ TEST_F(PhysicsContacts, SwitchingATriggerToSolidWhileOverlappingStartsTheCollisi
   ContactRecorder* log = Record(pointer->gameObject(), "pointer");
   Ground("Wall", {0.5f, 0}, {1, 4});
   h.Step(5);
-  EXPECT_EQ(ContactLog(), (Log{"pointer:trigger:Wall"}));
+  EXPECT_EQ(ContactLog(), (Events{"pointer:trigger:Wall"}));
   pointerCollider->SetTrigger(false);
   h.Step(5);
   EXPECT_EQ(log->enters, 1);
@@ -138,7 +139,7 @@ TEST_F(PhysicsContacts, TheLayerMatrixFiltersPairsAlsoAfterALayerChange) {
   EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(kFloor, kRocks));
   ContactRecorder* log = Record(floor->gameObject(), "floor");
   h.Step(30);
-  EXPECT_EQ(ContactLog(), (Log{"floor:enter:Rock"}));
+  EXPECT_EQ(ContactLog(), (Events{"floor:enter:Rock"}));
   EXPECT_LT(ghost->position().y, -0.5f);
   EXPECT_NEAR(rock->position().y, 0.5f, 0.02f);
 
@@ -175,7 +176,7 @@ TEST_F(PhysicsContacts, ACallbackMayDestroyBothObjects) {
   EXPECT_FALSE(groundRef);
   EXPECT_FALSE(ballRef);
   // The ball never heard of the contact; the other ball landed first and fell on afterwards.
-  EXPECT_EQ(ContactLog(), (Log{"ground:enter:Ball"}));
+  EXPECT_EQ(ContactLog(), (Events{"ground:enter:Ball"}));
   EXPECT_LT(other->position().y, -1);
 }
 
@@ -191,7 +192,7 @@ TEST_F(PhysicsContacts, DeferredDestructionInACallbackStillTellsBothSides) {
   h.Step(60);
   EXPECT_FALSE(groundRef);
   EXPECT_FALSE(ballRef);
-  EXPECT_EQ(ContactLog(), (Log{"ground:enter:Ball", "ball:enter:Ground"}));
+  EXPECT_EQ(ContactLog(), (Events{"ground:enter:Ball", "ball:enter:Ground"}));
 }
 
 TEST_F(PhysicsContacts, EventsOfInactiveObjectsAreDropped) {
@@ -239,8 +240,8 @@ TEST_F(PhysicsContacts, DeliveryOrderIsFixedByCreationOrder) {
     Record(Ball(name, {x, 0.49f}, 0.5f)->gameObject(), name);
   }
   h.Step();
-  EXPECT_EQ(ContactLog(), (Log{"ground:enter:C", "C:enter:Ground", "ground:enter:A",
-                               "A:enter:Ground", "ground:enter:B", "B:enter:Ground"}));
+  EXPECT_EQ(ContactLog(), (Events{"ground:enter:C", "C:enter:Ground", "ground:enter:A",
+                                  "A:enter:Ground", "ground:enter:B", "B:enter:Ground"}));
 }
 
 }  // namespace

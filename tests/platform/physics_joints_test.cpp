@@ -51,7 +51,7 @@ TEST_F(PhysicsJoints, TheTargetJointsBodyStillCollidesWithScenery) {
 }
 
 // A 2 x 0.2 board hinged at its left end.
-Rigidbody2D* Board(Vec2 pivot) {
+Rigidbody2D* HingedBoard(Vec2 pivot) {
   GameObject* go = Spawn("Board", pivot + Vec2{1, 0});
   Rigidbody2D* rb = AddBody(go);
   go->AddComponent<BoxCollider2D>()->SetSize({2, 0.2f});
@@ -59,29 +59,29 @@ Rigidbody2D* Board(Vec2 pivot) {
   return rb;
 }
 
-Vec2 LeftEnd(const Rigidbody2D* rb) {
+Vec2 BoardLeftEnd(const Rigidbody2D* rb) {
   return rb->transform().TransformPoint({-1, 0, 0}).xy();
 }
 
 TEST_F(PhysicsJoints, AHingeHoldsWhileEnabledAndReleasesWhenDisabled) {
-  Rigidbody2D* board = Board({0, 0});
+  Rigidbody2D* board = HingedBoard({0, 0});
   auto* hinge = board->gameObject()->GetComponent<HingeJoint2D>();
   h.Step(40);
-  EXPECT_LT(Vec2::Distance(LeftEnd(board), {0, 0}), 0.02f);
+  EXPECT_LT(Vec2::Distance(BoardLeftEnd(board), {0, 0}), 0.02f);
   EXPECT_LT(board->position().y, -0.5f);  // it swung down about the pivot
   hinge->SetEnabled(false);
   h.Step(30);
-  EXPECT_LT(LeftEnd(board).y, -1);
+  EXPECT_LT(BoardLeftEnd(board).y, -1);
   // Switched on again it holds where it is then.
   hinge->SetEnabled(true);
   h.Step();
-  Vec2 held = LeftEnd(board);
+  Vec2 held = BoardLeftEnd(board);
   h.Step(40);
-  EXPECT_LT(Vec2::Distance(LeftEnd(board), held), 0.05f);
+  EXPECT_LT(Vec2::Distance(BoardLeftEnd(board), held), 0.05f);
 }
 
 TEST_F(PhysicsJoints, HingeLimitsBoundTheTurn) {
-  Rigidbody2D* board = Board({0, 0});
+  Rigidbody2D* board = HingedBoard({0, 0});
   auto* hinge = board->gameObject()->GetComponent<HingeJoint2D>();
   hinge->SetUseLimits(true);
   hinge->SetLimits({-20, 20});
@@ -93,10 +93,10 @@ TEST_F(PhysicsJoints, HingeLimitsBoundTheTurn) {
 TEST_F(PhysicsJoints, AHingeMayConnectTwoBodies) {
   Rigidbody2D* post = Ball("Post", {0, 0}, 0.2f, RigidbodyType2D::Kinematic);
   post->SetVelocity({1, 0});
-  Rigidbody2D* board = Board({0, 0});
+  Rigidbody2D* board = HingedBoard({0, 0});
   board->gameObject()->GetComponent<HingeJoint2D>()->SetConnectedBody(post);
   h.Step(50);
-  EXPECT_LT(Vec2::Distance(LeftEnd(board), post->position()), 0.05f);
+  EXPECT_LT(Vec2::Distance(BoardLeftEnd(board), post->position()), 0.05f);
   EXPECT_GT(post->position().x, 0.9f);
 }
 

@@ -15,7 +15,7 @@ using test::Ball;
 using test::Ground;
 using test::Spawn;
 
-double Area(std::span<const Vec2> polygon) {
+double PolygonArea(std::span<const Vec2> polygon) {
   double twice = 0;
   for (size_t i = 0; i < polygon.size(); ++i) {
     Vec2 a = polygon[i], b = polygon[(i + 1) % polygon.size()];
@@ -24,13 +24,13 @@ double Area(std::span<const Vec2> polygon) {
   return twice / 2;
 }
 
-ConvexList Split(const std::vector<Vec2>& path) {
+ConvexList SplitPath(const std::vector<Vec2>& path) {
   ConvexList out;
   physics::SplitOutline(path, path, out);
   return out;
 }
 
-bool Convex(std::span<const Vec2> polygon) {
+bool IsConvexPolygon(std::span<const Vec2> polygon) {
   for (size_t i = 0, n = polygon.size(); i < n; ++i) {
     Vec2 a = polygon[i], b = polygon[(i + 1) % n], c = polygon[(i + 2) % n];
     if (Vec2::Cross(b - a, c - b) < -1e-6f)
@@ -52,7 +52,7 @@ TEST(PhysicsOutline, AStrokeOutlineIsOneQuadPerSegment) {
     zigzag.push_back({0.3f * static_cast<float>(i), i % 2 ? 0.5f : 0.0f});
   std::vector<Vec2> outline = test::StrokeOutline(zigzag, 0.1f, 0.4f);
   EXPECT_TRUE(physics::IsStrokeOutline(outline));
-  ConvexList pieces = Split(outline);
+  ConvexList pieces = SplitPath(outline);
   ASSERT_EQ(pieces.size(), 11u);
   size_t n = zigzag.size() - 1;
   for (size_t i = 0; i < pieces.size(); ++i) {
@@ -98,14 +98,15 @@ TEST(PhysicsOutline, OtherOutlinesAreCoveredExactlyByConvexPieces) {
         {0, 2}}},
   };
   for (const Case& c : cases) {
-    ConvexList pieces = Split(c.path);
+    ConvexList pieces = SplitPath(c.path);
     double total = 0;
     for (size_t i = 0; i < pieces.size(); ++i) {
       EXPECT_LE(pieces[i].size(), 8u) << c.name;
-      EXPECT_TRUE(Convex(pieces[i])) << c.name;
-      total += Area(pieces[i]);
+      EXPECT_TRUE(IsConvexPolygon(pieces[i])) << c.name;
+      total += PolygonArea(pieces[i]);
     }
-    EXPECT_NEAR(total, std::fabs(Area(c.path)), 1e-3 * std::fabs(Area(c.path))) << c.name;
+    EXPECT_NEAR(total, std::fabs(PolygonArea(c.path)), 1e-3 * std::fabs(PolygonArea(c.path)))
+        << c.name;
   }
 }
 
@@ -121,7 +122,7 @@ TEST_F(PhysicsShapes, AConcaveUCollidesOnItsInside) {
   EXPECT_NEAR(ball->position().x, 0, 0.05f);
 }
 
-struct Degenerate {
+struct DegenerateShape {
   const char* name;
   std::vector<Vec2> points;
   Vec3 scale{1, 1, 1};
@@ -129,7 +130,7 @@ struct Degenerate {
   bool edges = true;
 };
 
-std::vector<Degenerate> DegenerateInputs() {
+std::vector<DegenerateShape> DegenerateShapes() {
   constexpr float nan = std::numeric_limits<float>::quiet_NaN();
   constexpr float inf = std::numeric_limits<float>::infinity();
   std::vector<Vec2> longStroke, jagged, spiral;
@@ -171,7 +172,7 @@ std::vector<Degenerate> DegenerateInputs() {
   };
 }
 
-bool Finite(Vec2 v) {
+bool FiniteVec(Vec2 v) {
   return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
@@ -180,7 +181,7 @@ TEST_F(PhysicsShapes, DegenerateOutlinesAndPolylinesNeverBreakTheWorld) {
   Ground("Ground", {300, -2}, {700, 1});
   std::vector<std::pair<const char*, Rigidbody2D*>> bodies;
   float x = 0;
-  for (const Degenerate& d : DegenerateInputs()) {
+  for (const DegenerateShape& d : DegenerateShapes()) {
     for (bool edge : {false, true}) {
       if (edge && !d.edges)
         continue;
@@ -201,13 +202,13 @@ TEST_F(PhysicsShapes, DegenerateOutlinesAndPolylinesNeverBreakTheWorld) {
       poly->SetPath(poly->path());
   h.Step(55);
   for (auto& [name, rb] : bodies) {
-    EXPECT_TRUE(Finite(rb->position()) && Finite(rb->velocity())) << name;
+    EXPECT_TRUE(FiniteVec(rb->position()) && FiniteVec(rb->velocity())) << name;
     EXPECT_TRUE(std::isfinite(rb->transform().eulerAngles().z)) << name;
   }
   for (const test::ShapeCopy& s : test::ShapesOf(nullptr)) {
-    EXPECT_TRUE(Finite(s.center) && std::isfinite(s.radius));
+    EXPECT_TRUE(FiniteVec(s.center) && std::isfinite(s.radius));
     for (Vec2 p : s.points)
-      EXPECT_TRUE(Finite(p));
+      EXPECT_TRUE(FiniteVec(p));
   }
   EXPECT_TRUE(capture.Contains("not numbers"));
 }

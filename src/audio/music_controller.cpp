@@ -1,0 +1,214 @@
+#include "audio/music_controller.h"
+
+#include "data/data_param.h"
+#include "data/datacontroller.h"
+#include "platform/audio.h"
+#include "platform/component_registry.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/run_state.h"
+#include "platform/ui_controls.h"
+#include "telemetry/event_controller.h"
+
+namespace ink {
+
+INK_REGISTER_COMPONENT(MusicController);
+
+Ref<MusicController> MusicController::instance;
+INK_RUN_STATE_RESET([] { MusicController::instance.Reset(); });
+
+namespace {
+// The music's volume under the result popup's jingle.
+constexpr float kDuckedMusicVolume = 0.3f;
+}  // namespace
+
+void MusicController::Fields(FieldVisitor& v) {
+  v.Field("datacontrol", datacontrol);
+  v.Field("music", music);
+  v.Field("soundOther", soundOther);
+  v.Field("soundBtnClick", soundBtnClick);
+  v.Field("bgsCl", bgsCl);
+  v.Field("finishToLoseCl", finishToLoseCl);
+  v.Field("finishToWinCl", finishToWinCl);
+  v.Field("popupWinCl", popupWinCl);
+  v.Field("soundBtn", soundBtn);
+  v.Field("soundWinObj", soundWinObj);
+  v.Field("soundLoseObj", soundLoseObj);
+  v.Field("soundcountTime", soundcountTime);
+  v.Field("soundJumpPortal", soundJumpPortal);
+  v.Field("soundRock", soundRock);
+  v.Field("soundSaw", soundSaw);
+}
+
+void MusicController::Awake() {
+  if (instance) {
+    // The first controller keeps playing; this copy and its sources never start.
+    DestroyImmediate(gameObject());
+    return;
+  }
+  instance = this;
+  DontDestroyOnLoad(gameObject());
+}
+
+void MusicController::Start() {
+  ChangeSettingSound();
+  ChangeSettingMusic();
+}
+
+const SaveData* MusicController::Settings() const {
+  Datacontroller* data = datacontrol ? datacontrol.get() : Datacontroller::instance.get();
+  if (!data) {
+    LogError("MusicController: no persistence controller; the sound settings are not known");
+    return nullptr;
+  }
+  return &data->saveData;
+}
+
+AudioSource* MusicController::Source(const Ref<AudioSource>& source, const char* field) const {
+  if (!source)
+    LogError("MusicController: '{}' has no audio source", field);
+  return source.get();
+}
+
+AudioSource* MusicController::WithClip(const Ref<AudioSource>& source, const char* sourceField,
+                                       const std::vector<std::string>& clips,
+                                       const char* clipsField, int32_t index) {
+  if (index < 0 || static_cast<size_t>(index) >= clips.size()) {
+    LogError("MusicController: no clip {} in '{}' ({} clips)", index, clipsField, clips.size());
+    return nullptr;
+  }
+  AudioSource* s = Source(source, sourceField);
+  if (s)
+    s->SetClip(clips[index]);
+  return s;
+}
+
+void MusicController::OneShot(const std::string& clip) {
+  if (AudioSource* s = Source(soundOther, "soundOther"))
+    s->PlayOneShot(clip);
+}
+
+void MusicController::Stop(const Ref<AudioSource>& source, const char* field) {
+  if (AudioSource* s = Source(source, field))
+    s->Stop();
+}
+
+void MusicController::ChangeSettingSound() {
+  const SaveData* settings = Settings();
+  if (!settings)
+    return;
+  if (AudioSource* s = Source(soundOther, "soundOther"))
+    s->SetMute(settings->offsound);
+  if (AudioSource* s = Source(soundBtnClick, "soundBtnClick"))
+    s->SetMute(settings->offsound);
+}
+
+void MusicController::ChangeSettingMusic() {
+  const SaveData* settings = Settings();
+  if (!settings)
+    return;
+  if (AudioSource* s = Source(music, "music"))
+    s->SetMute(settings->offmusic);
+}
+
+void MusicController::MuteAllSound() {
+  if (AudioSource* s = Source(soundOther, "soundOther"))
+    s->SetMute(true);
+  if (AudioSource* s = Source(soundBtnClick, "soundBtnClick"))
+    s->SetMute(true);
+}
+
+void MusicController::MuteAllMusic() {
+  if (AudioSource* s = Source(music, "music"))
+    s->SetMute(true);
+}
+
+void MusicController::PlaySoundBG(bool play, int32_t index) {
+  if (!play) {
+    Stop(music, "music");
+    return;
+  }
+  if (AudioSource* s = WithClip(music, "music", bgsCl, "bgsCl", index)) {
+    s->SetVolume(1);
+    s->Play();
+  }
+}
+
+void MusicController::StopAllMusic() {
+  Stop(music, "music");
+}
+
+void MusicController::StopAllSound() {
+  PlaySoundFinishToLose(false, 0);
+  PlaySoundFinishToWin(false, 0);
+  Stop(soundOther, "soundOther");
+}
+
+void MusicController::PlaySoundFinishToLose(bool play, int32_t index) {
+  if (!play) {
+    Stop(soundOther, "soundOther");
+    return;
+  }
+  if (index < 0)
+    return;
+  if (AudioSource* s = WithClip(soundOther, "soundOther", finishToLoseCl, "finishToLoseCl", index))
+    s->Play();
+}
+
+void MusicController::PlaySoundFinishToWin(bool play, int32_t index) {
+  if (!play) {
+    Stop(soundOther, "soundOther");
+    return;
+  }
+  if (index < 0 || DataParam::playSoundWin)
+    return;
+  if (AudioSource* s = WithClip(soundOther, "soundOther", finishToWinCl, "finishToWinCl", index)) {
+    s->Play();
+    DataParam::playSoundWin = true;
+  }
+}
+
+void MusicController::PlaySoundWinPopUp(bool play) {
+  if (!play) {
+    Stop(soundOther, "soundOther");
+    return;
+  }
+  if (AudioSource* s = Source(music, "music"))
+    s->SetVolume(kDuckedMusicVolume);
+  int32_t index = Random::Range(0, static_cast<int>(popupWinCl.size()));
+  if (AudioSource* s = WithClip(soundOther, "soundOther", popupWinCl, "popupWinCl", index))
+    s->Play();
+}
+
+void MusicController::SoundWinLoseObj(bool win) {
+  OneShot(win ? soundWinObj : soundLoseObj);
+}
+
+void MusicController::SoundRock() {
+  OneShot(soundRock);
+}
+
+void MusicController::SoundSaw() {
+  OneShot(soundSaw);
+}
+
+void MusicController::SoundCountTime() {
+  OneShot(soundcountTime);
+}
+
+void MusicController::SoundJumpPortal() {
+  OneShot(soundJumpPortal);
+}
+
+void MusicController::SoundClickButton() {
+  if (AudioSource* s = Source(soundBtnClick, "soundBtnClick"))
+    s->PlayOneShot(soundBtn);
+  const SaveData* settings = Settings();
+  if (!settings || settings->session != 1)
+    return;
+  std::string selected = EventSystem::selectedName();
+  EventController::FLOW_FIRST_OPEN("click_button_" + (selected.empty() ? "none" : selected));
+}
+
+}  // namespace ink

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/object.h"
+
+namespace ink {
+
+class AudioSource;
+class Datacontroller;
+struct SaveData;
+
+/// The game's only sound player: background music, the level's end jingles, the result popup's
+/// jingle, short effects and button clicks, muted as the player's settings say. One instance
+/// lives from the first scene to the end of the run; a copy brought by a later scene destroys
+/// itself at creation. Clips are named by their path under sounds/.
+class MusicController : public Component {
+  INK_COMPONENT(MusicController)
+ public:
+  /// The live controller.
+  static Ref<MusicController> instance;
+
+  /// The persistence controller, whose saved record holds the settings; when not linked, its
+  /// shared instance.
+  Ref<Datacontroller> datacontrol;
+  /// Background music.
+  Ref<AudioSource> music;
+  /// Jingles and effects.
+  Ref<AudioSource> soundOther;
+  /// Button clicks.
+  Ref<AudioSource> soundBtnClick;
+  /// Background tracks: 0 for the menu and loading screens, 1 for the play scene.
+  std::vector<std::string> bgsCl;
+  /// Level-lost and level-won jingles, chosen by an index that the level supplies.
+  std::vector<std::string> finishToLoseCl;
+  std::vector<std::string> finishToWinCl;
+  /// Win jingles of the result popup, one chosen at random.
+  std::vector<std::string> popupWinCl;
+  std::string soundBtn;
+  std::string soundWinObj;
+  std::string soundLoseObj;
+  std::string soundcountTime;
+  std::string soundJumpPortal;
+  std::string soundRock;
+  std::string soundSaw;
+
+  void Fields(FieldVisitor& v) override;
+  void Awake() override;
+  void Start() override;
+
+  /// Jingles, effects and clicks muted exactly when `offsound` is set.
+  void ChangeSettingSound();
+  /// Music muted exactly when `offmusic` is set.
+  void ChangeSettingMusic();
+  /// Mutes jingles, effects and clicks, whatever the settings (while a full-screen ad shows).
+  void MuteAllSound();
+  void MuteAllMusic();
+  /// Starts background track `index` from its beginning at full volume, or stops the music.
+  void PlaySoundBG(bool play, int32_t index);
+  void StopAllMusic();
+  /// Stops the jingles and effects.
+  void StopAllSound();
+  /// The level-lost jingle `index` (below 0: none), on every call; `play` false stops it.
+  void PlaySoundFinishToLose(bool play, int32_t index);
+  /// The level-won jingle `index` (below 0: none), at most once until the play scene clears
+  /// `playSoundWin`; `play` false stops it.
+  void PlaySoundFinishToWin(bool play, int32_t index);
+  /// A random result-popup jingle, with the music ducked to 0.3 until the next background
+  /// track; `play` false stops it.
+  void PlaySoundWinPopUp(bool play);
+  /// The short win or lose sting, over whatever plays.
+  void SoundWinLoseObj(bool win);
+  void SoundRock();
+  void SoundSaw();
+  void SoundCountTime();
+  void SoundJumpPortal();
+  /// The click; during the first run of the app also the funnel event naming the control.
+  void SoundClickButton();
+
+ private:
+  const SaveData* Settings() const;
+  AudioSource* Source(const Ref<AudioSource>& source, const char* field) const;
+  /// `source` with element `index` of `clips` as its clip; nullptr when either is missing.
+  AudioSource* WithClip(const Ref<AudioSource>& source, const char* sourceField,
+                        const std::vector<std::string>& clips, const char* clipsField,
+                        int32_t index);
+  void OneShot(const std::string& clip);
+  void Stop(const Ref<AudioSource>& source, const char* field);
+};
+
+}  // namespace ink

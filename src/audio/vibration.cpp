@@ -1,0 +1,19 @@
+#include "audio/vibration.h"
+
+#include "data/datacontroller.h"
+#include "platform/haptics.h"
+#include "platform/log.h"
+
+namespace ink {
+
+void VibrateUnlessOff() {
+  Datacontroller* data = Datacontroller::instance.get();
+  if (!data) {
+    LogError("vibration: no persistence controller; the vibration setting is not known");
+    return;
+  }
+  if (!data->saveData.offvibra)
+    Haptics::PulseMedium();
+}
+
+}  // namespace ink

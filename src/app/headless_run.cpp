@@ -1,5 +1,7 @@
 #include "app/headless_run.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <iostream>
 
@@ -25,6 +27,8 @@ HarnessOptions OptionsFor(const CommandLine& cl) {
 
 int RunHeadless(const CommandLine& cl) {
   Harness harness(OptionsFor(cl));
+  // The sound runs on SDL's dummy driver unless SDL_AUDIODRIVER names another.
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   ScopedAudioDevice audio;
   Screen::SetSize(cl.width, cl.height);
   std::string scene = cl.scene.empty() ? kFirstScene : cl.scene;

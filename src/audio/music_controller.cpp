@@ -94,34 +94,34 @@ void MusicController::Stop(const Ref<AudioSource>& source, const char* field) {
     s->Stop();
 }
 
-void MusicController::ChangeSettingSound() {
-  const SaveData* settings = Settings();
-  if (!settings)
-    return;
+void MusicController::SetSoundMuted(bool muted) {
   if (AudioSource* s = Source(soundOther, "soundOther"))
-    s->SetMute(settings->offsound);
+    s->SetMute(muted);
   if (AudioSource* s = Source(soundBtnClick, "soundBtnClick"))
-    s->SetMute(settings->offsound);
+    s->SetMute(muted);
+}
+
+void MusicController::SetMusicMuted(bool muted) {
+  if (AudioSource* s = Source(music, "music"))
+    s->SetMute(muted);
+}
+
+void MusicController::ChangeSettingSound() {
+  if (const SaveData* settings = Settings())
+    SetSoundMuted(settings->offsound);
 }
 
 void MusicController::ChangeSettingMusic() {
-  const SaveData* settings = Settings();
-  if (!settings)
-    return;
-  if (AudioSource* s = Source(music, "music"))
-    s->SetMute(settings->offmusic);
+  if (const SaveData* settings = Settings())
+    SetMusicMuted(settings->offmusic);
 }
 
 void MusicController::MuteAllSound() {
-  if (AudioSource* s = Source(soundOther, "soundOther"))
-    s->SetMute(true);
-  if (AudioSource* s = Source(soundBtnClick, "soundBtnClick"))
-    s->SetMute(true);
+  SetSoundMuted(true);
 }
 
 void MusicController::MuteAllMusic() {
-  if (AudioSource* s = Source(music, "music"))
-    s->SetMute(true);
+  SetMusicMuted(true);
 }
 
 void MusicController::PlaySoundBG(bool play, int32_t index) {

@@ -87,6 +87,8 @@ class MusicController : public Component {
                         const std::vector<std::string>& clips, const char* clipsField,
                         int32_t index);
   void OneShot(const std::string& clip);
+  void SetSoundMuted(bool muted);
+  void SetMusicMuted(bool muted);
   void Stop(const Ref<AudioSource>& source, const char* field);
 };
 

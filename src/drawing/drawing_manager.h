@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -144,9 +145,10 @@ class DrawingManager : public Component {
   Ref<GameObject> massCenterClone;
   /// The number the next stroke body's name receives.
   static int32_t cloneNumber;
+  /// Told when a finished stroke ends the drawing (the session controller's `EndDrawFunc`).
+  static std::function<void()> endDrawListener;
 
   void Fields(FieldVisitor& v) override;
-  void Awake() override;
   void Start() override;
 
   /// The per-frame input step (called by the session controller only).
@@ -166,6 +168,23 @@ class DrawingManager : public Component {
   /// Accumulates the centre-of-mass samples of the first `width` stroke points and, with
   /// `dynamicMass`, adds `width` to the body's mass.
   void CalculatesPrevCenterOfMassAndMass(float width);
+
+ private:
+  /// Keeps the settings inside the ranges the level editor allows.
+  void ClampSettings();
+  void ApplyLineStyle(LineRenderer& line) const;
+  Vec2 PointerPosition() const;
+  Vec2 StrokeOrigin() const;
+  /// The finger's world position through the main camera; false without a camera.
+  bool FingerWorldPosition(Vec2& world) const;
+  /// A cancelled touch: the stroke stays as it is, unfinished, and the next touch starts anew.
+  void AbandonTouch();
+  void NotifySession();
+
+  /// The layers of `layerMask` as bits.
+  uint32_t probeMask_ = 0;
+  /// The manager saw the current touch begin.
+  bool touchSeen_ = false;
 };
 
 }  // namespace ink

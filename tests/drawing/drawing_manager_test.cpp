@@ -1,0 +1,444 @@
+#include "drawing/drawing_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/data_param.h"
+#include "drawing/destroy_path.h"
+#include "drawing/stroke_geometry.h"
+#include "platform/camera.h"
+#include "platform/game_object.h"
+#include "platform/harness.h"
+#include "platform/layers.h"
+#include "platform/line_renderer.h"
+#include "platform/physics.h"
+#include "support/fixtures.h"
+
+namespace ink {
+namespace {
+
+/// Feeds the manager every frame, as the session controller does while drawing is allowed.
+class DrawingDriver : public Component {
+  INK_COMPONENT(DrawingDriver)
+ public:
+  Ref<DrawingManager> manager;
+  bool feeding = true;
+  void Update() override {
+    if (feeding && manager)
+      manager->OnUpdate();
+  }
+};
+
+class DrawingTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    harness_ = std::make_unique<Harness>(test::FixtureOptions());
+    // One physics step per frame, so that every frame moves the pointer.
+    harness_->SetFrameSeconds(0.02);
+    ASSERT_TRUE(harness_->Boot("DrawingBoard"));
+    manager = harness_->Find("DrawingManager")->GetComponent<DrawingManager>();
+    ASSERT_NE(manager, nullptr);
+    manager->overlapHandling = DrawingManager::overlapHandlingChoices::None;
+    manager->verticesDistance = 0.1f;
+    manager->widthStart = manager->widthEnd = 0.2f;
+    driver = GameObject::Create("Driver")->AddComponent<DrawingDriver>();
+    driver->manager.Reset(manager);
+
+    DrawingManager::endDrawListener = [this] { ++sessionCalls_; };
+  }
+
+  bool SessionNotified() const { return sessionCalls_ > 0; }
+
+  Vec2 Screen(Vec2 world) const { return Camera::main()->WorldToScreenPoint(Vec3(world)).xy(); }
+
+  void Down(Vec2 world) {
+    finger_ = world;
+    harness_->TouchDown(Screen(world));
+    harness_->Step();
+  }
+  /// Moves the finger to `world`, lets the pointer arrive, then reports one more move there so
+  /// that the point is recorded where the pointer rests.
+  void DrawTo(Vec2 world) {
+    finger_ = world;
+    harness_->TouchMove(Screen(world));
+    harness_->Step(8);
+    harness_->TouchMove(Screen(world));
+    harness_->Step();
+  }
+  void Up() {
+    harness_->TouchUp(Screen(finger_));
+    harness_->Step();
+  }
+  void Stroke(std::initializer_list<Vec2> points) {
+    auto it = points.begin();
+    Down(*it);
+    harness_->Step(4);
+    for (++it; it != points.end(); ++it)
+      DrawTo(*it);
+    Up();
+  }
+  /// Puts the pointer exactly at `world`, for the rules that compare distances exactly.
+  void PlacePointer(Vec2 world) {
+    manager->mousePointer->GetComponent<Rigidbody2D>()->SetPosition(world);
+  }
+
+  GameObject* Find(const std::string& name) const { return GameObject::Find(name); }
+
+  std::unique_ptr<Harness> harness_;
+  DrawingManager* manager = nullptr;
+  DrawingDriver* driver = nullptr;
+  Vec2 finger_;
+  int sessionCalls_ = 0;
+};
+
+TEST_F(DrawingTest, SceneStartPreparesPointerTemplateAndLayers) {
+  manager->tagCantDraw = "";
+  harness_->Step();
+  EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(Layers::kOnDraw, Layers::kOnDraw));
+  EXPECT_EQ(manager->mousePointer.get(), Find("MousePointer"));
+  EXPECT_TRUE(manager->targetJoin);
+  EXPECT_TRUE(manager->collider && manager->collider->isTrigger());
+  EXPECT_EQ(manager->tagsCantdraw, std::vector<std::string>{""});
+  EXPECT_EQ(DrawingManager::cloneNumber, 0);
+  ASSERT_TRUE(manager->lineRenderer);
+  EXPECT_FALSE(manager->lineRenderer->useWorldSpace);
+}
+
+TEST_F(DrawingTest, StrokeBodyIsKinematicAtTheOriginWhileDrawn) {
+  Down({-1, 0.5f});
+  GameObject* body = Find("Drawing0");
+  ASSERT_NE(body, nullptr);
+  EXPECT_TRUE(body->CompareTag("OnDraw"));
+  EXPECT_EQ(body->layer(), Layers::kOnDraw);
+  EXPECT_EQ(body->GetComponent<Rigidbody2D>()->bodyType(), RigidbodyType2D::Kinematic);
+  EXPECT_EQ(body->transform().position().xy(), (Vec2{0, 0}));
+  EXPECT_EQ(body->GetComponent<EdgeCollider2D>(), nullptr) << "polygon mode drops the edge";
+  ASSERT_EQ(manager->newVerticies.size(), 1u);
+  EXPECT_NEAR(manager->newVerticies[0].x, -1, 1e-3f);
+  EXPECT_NEAR(manager->newVerticies[0].y, 0.5f, 1e-3f);
+  EXPECT_EQ(manager->posCount, 0);
+  EXPECT_EQ(DrawingManager::cloneNumber, 1);
+}
+
+TEST_F(DrawingTest, TapMakesABodyThatIsDiscardedYetStartsTheLevel) {
+  Down({0, 0});
+  EXPECT_NE(Find("Drawing0"), nullptr);
+  Up();
+  EXPECT_EQ(Find("Drawing0"), nullptr);
+  EXPECT_EQ(DrawingManager::cloneNumber, 0);
+  EXPECT_TRUE(SessionNotified());
+}
+
+TEST_F(DrawingTest, AControlPressedDuringTheTouchKeepsTheSessionWaiting) {
+  Down({0, 0});
+  DrawTo({1, 0});
+  DataParam::canNotDraw = true;
+  Up();
+  EXPECT_NE(Find("Drawing0"), nullptr);
+  EXPECT_FALSE(SessionNotified());
+}
+
+TEST_F(DrawingTest, DiscardedStrokeGivesItsNumberBack) {
+  Down({0, 0});
+  Up();
+  Stroke({{-1, 0}, {0, 0}, {1, 0}});
+  EXPECT_NE(Find("Drawing0"), nullptr);
+  Stroke({{-1, 1}, {0, 1}});
+  EXPECT_NE(Find("Drawing1"), nullptr);
+  EXPECT_EQ(DrawingManager::cloneNumber, 2);
+}
+
+TEST_F(DrawingTest, ReleasedStrokeFallsOnTheDrawingLayerWithItsLineRedrawn) {
+  Stroke({{-1, 0}, {0, 0}, {1, 0}});
+  GameObject* body = Find("Drawing0");
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->layer(), Layers::kDrawing);
+  auto* rb = body->GetComponent<Rigidbody2D>();
+  EXPECT_EQ(rb->bodyType(), RigidbodyType2D::Dynamic);
+  auto* line = body->GetComponent<LineRenderer>();
+  ASSERT_EQ(manager->newVerticies.size(), 4u) << "three stroke points and the release point";
+  ASSERT_EQ(line->positionCount(), 3);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(line->GetPosition(i), Vec3(manager->newVerticies[static_cast<size_t>(i)]));
+  std::vector<Vec2> outline;
+  float angle = 0;
+  BuildStrokeOutline(std::span<const Vec2>(manager->newVerticies.data(), 3), 0.2f, 0.2f, outline,
+                     angle);
+  EXPECT_EQ(body->GetComponent<PolygonCollider2D>()->path(), outline);
+  EXPECT_EQ(manager->posCount, 0);
+  float y = body->transform().position().y;
+  harness_->Step(20);
+  EXPECT_LT(body->transform().position().y, y - 0.1f);
+}
+
+TEST_F(DrawingTest, TouchOnAForbiddenTagDrawsNothingUntilTheNextTouch) {
+  manager->tagCantDraw = "Ground,Wall";
+  manager->layerMask = {"Default"};
+  harness_->Step();
+  EXPECT_EQ(manager->tagsCantdraw, (std::vector<std::string>{"Ground", "Wall"}));
+  Vec2 onWall = harness_->Find("Wall")->transform().position().xy();
+
+  Down(onWall);
+  DrawTo(onWall + Vec2{-1, 0});
+  EXPECT_EQ(Find("Drawing0"), nullptr);
+  EXPECT_FALSE(manager->canDraw);
+  Up();
+  EXPECT_TRUE(manager->canDraw);
+  EXPECT_FALSE(SessionNotified()) << "no stroke body exists yet";
+
+  Stroke({{-1, 0}, {0, 0}});
+  EXPECT_NE(Find("Drawing0"), nullptr);
+  sessionCalls_ = 0;
+  Down(onWall);
+  Up();
+  EXPECT_TRUE(SessionNotified()) << "an earlier stroke body exists";
+  EXPECT_EQ(DrawingManager::cloneNumber, 1);
+}
+
+TEST_F(DrawingTest, PointMustBeStrictlyFartherThanTheVertexDistance) {
+  manager->verticesDistance = 0.5f;
+  Down({0, 0});
+  PlacePointer({0, 0});
+  manager->newVerticies_ = manager->newVerticies = {{0, 0}};
+  PlacePointer({0.5f, 0});
+  manager->DrawVisibleLine();
+  EXPECT_EQ(manager->posCount, 0);
+  EXPECT_EQ(manager->newVerticies_.size(), 1u);
+  PlacePointer({0.25f, 0.25f});
+  manager->DrawVisibleLine();
+  EXPECT_EQ(manager->posCount, 0);
+  PlacePointer({0.75f, 0});
+  manager->DrawVisibleLine();
+  EXPECT_EQ(manager->posCount, 1);
+  EXPECT_EQ(manager->newVerticies_.back(), (Vec2{0.75f, 0}));
+  EXPECT_FLOAT_EQ(manager->lineLength, 0.75f);
+}
+
+TEST_F(DrawingTest, LengthLimitHoldsAcrossStrokes) {
+  manager->lenghLimit = 5;
+  Stroke({{-1.5f, 0}, {-0.5f, 0}, {0.5f, 0}, {1.5f, 0}});
+  EXPECT_NEAR(manager->lineLength, 3, 0.01f);
+
+  Down({-1.5f, 1});
+  for (int i = 1; i <= 10; ++i)
+    DrawTo({-1.5f + 0.3f * static_cast<float>(i), 1});
+  // 3 + 7 × 0.3 passes 5: that point is still added, nothing after it.
+  EXPECT_NEAR(manager->lineLength, 5.1f, 0.02f);
+  EXPECT_EQ(manager->newVerticies_.size(), 8u);
+  Up();
+
+  Stroke({{-1, -1}, {0, -1}, {1, -1}});
+  EXPECT_EQ(manager->newVerticies.size(), 2u) << "first point and release point only";
+}
+
+TEST_F(DrawingTest, CombinedKeyMustBeHeldToDraw) {
+  manager->useCombinedClick = true;
+  manager->combinedKey = KeyCode::kSpace;
+  Down({-1, 0});
+  DrawTo({0, 0});
+  EXPECT_EQ(manager->newVerticies_.size(), 1u);
+  harness_->KeyDown(KeyCode::kSpace);
+  DrawTo({1, 0});
+  // The pointer followed the finger all along: the first move with the key records where it
+  // rested, the second the new place.
+  ASSERT_EQ(manager->newVerticies_.size(), 3u);
+  EXPECT_NEAR(manager->newVerticies_[1].x, 0, 1e-3f);
+  EXPECT_NEAR(manager->newVerticies_[2].x, 1, 1e-3f);
+}
+
+TEST_F(DrawingTest, CutAfterCollisionShowsOnlyTheCollidersPartAfterRelease) {
+  manager->overlapHandling = DrawingManager::overlapHandlingChoices::Cut_After_Collision;
+  manager->layerMask = {"Default"};
+  Vec2 wall = harness_->Find("Wall")->transform().position().xy();
+  Down(wall + Vec2{-2, 0});
+  DrawTo(wall + Vec2{-1.5f, 0});
+  DrawTo(wall + Vec2{-1, 0});
+  DrawTo(wall);                   // inside the wall
+  DrawTo(wall + Vec2{-1, 0.5f});  // out again: still cut
+  DrawTo(wall + Vec2{-1.5f, 1});
+  EXPECT_TRUE(manager->mouseHit);
+  EXPECT_EQ(manager->newVerticies_.size(), 6u);
+  ASSERT_EQ(manager->newVerticies.size(), 3u);
+  std::vector<Vec2> colliderPoints = manager->newVerticies;
+  Up();
+  EXPECT_FALSE(manager->mouseHit);
+  auto* line = Find("Drawing0")->GetComponent<LineRenderer>();
+  ASSERT_EQ(line->positionCount(), 3);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(line->GetPosition(i), Vec3(colliderPoints[static_cast<size_t>(i)]));
+}
+
+TEST_F(DrawingTest, FollowTheEdgeKeepsTheLineOutOfObstacles) {
+  manager->overlapHandling = DrawingManager::overlapHandlingChoices::Follow_The_Edge;
+  Vec2 wall = harness_->Find("Wall")->transform().position().xy();
+  Down(wall + Vec2{-2, 0});
+  EXPECT_FALSE(manager->collider->isTrigger());
+  DrawTo(wall);
+  float wallLeft = wall.x - 0.5f;
+  EXPECT_LT(manager->newVerticies.back().x, wallLeft);
+  EXPECT_GT(manager->newVerticies.back().x, wallLeft - 0.2f);
+  Up();
+  EXPECT_TRUE(manager->collider->isTrigger());
+}
+
+TEST_F(DrawingTest, EdgeColliderTakesThePointsFromTheThirdOn) {
+  manager->colliderType = DrawingManager::ColliderTypeChoices::Edge_Collider;
+  Down({-1, 0});
+  GameObject* body = Find("Drawing0");
+  EXPECT_EQ(body->GetComponent<PolygonCollider2D>(), nullptr);
+  auto* edge = body->GetComponent<EdgeCollider2D>();
+  ASSERT_NE(edge, nullptr);
+  DrawTo({0, 0});
+  EXPECT_EQ(manager->newVerticies.size(), 2u);
+  EXPECT_EQ(edge->points().size(), 1u);
+  DrawTo({1, 0});
+  EXPECT_EQ(edge->points(), manager->newVerticies);
+  EXPECT_EQ(edge->points().size(), 3u);
+}
+
+TEST_F(DrawingTest, EdgeStrokeOfTwoPointsIsKeptWithItsFirstPointOnly) {
+  manager->colliderType = DrawingManager::ColliderTypeChoices::Edge_Collider;
+  Stroke({{-1, 0}, {0, 0}});
+  GameObject* body = Find("Drawing0");
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->GetComponent<EdgeCollider2D>()->points().size(), 1u);
+  EXPECT_TRUE(SessionNotified());
+}
+
+struct MassCase {
+  bool dynamicMass;
+  float expected;
+};
+
+class StrokeMass : public DrawingTest, public testing::WithParamInterface<MassCase> {};
+
+TEST_P(StrokeMass, FollowsThePointCountOnlyWithDynamicMass) {
+  manager->dynamicMass = GetParam().dynamicMass;
+  manager->massScale = 0.5f;
+  Down({0, 0});
+  PlacePointer({0, 0});
+  manager->newVerticies_ = manager->newVerticies = {{0, 0}};
+  for (int i = 1; i < 10; ++i) {
+    PlacePointer({0.2f * static_cast<float>(i), 0});
+    manager->DrawVisibleLine();
+  }
+  ASSERT_EQ(manager->newVerticies.size(), 10u);
+  manager->EndDrawing();
+  auto* rb = Find("Drawing0")->GetComponent<Rigidbody2D>();
+  EXPECT_FLOAT_EQ(rb->mass(), GetParam().expected);
+  harness_->Step(2);
+  EXPECT_FLOAT_EQ(rb->mass(), GetParam().expected) << "the mass holds once dynamic";
+}
+
+INSTANTIATE_TEST_SUITE_P(Mass, StrokeMass,
+                         testing::Values(MassCase{true, (1 + 10) * 0.5f}, MassCase{false, 0.5f}));
+
+struct CenterCase {
+  int32_t precision;
+  Vec2 expected;
+};
+
+class StrokeCenterOfMass : public DrawingTest, public testing::WithParamInterface<CenterCase> {};
+
+TEST_P(StrokeCenterOfMass, IsTheWeightedMeanOfSegmentMidpoints) {
+  manager->massCenterPrecision = GetParam().precision;
+  manager->showMassCenter = true;
+  Down({0, 0});
+  PlacePointer({0, 0});
+  manager->newVerticies_ = manager->newVerticies = {{0, 0}};
+  PlacePointer({1, 0});
+  manager->DrawVisibleLine();
+  PlacePointer({3, 0});
+  manager->DrawVisibleLine();
+  manager->EndDrawing();
+  GameObject* body = Find("Drawing0");
+  Vec2 center = body->GetComponent<Rigidbody2D>()->centerOfMass();
+  EXPECT_FLOAT_EQ(center.x, GetParam().expected.x);
+  EXPECT_FLOAT_EQ(center.y, GetParam().expected.y);
+  ASSERT_TRUE(manager->massCenterClone);
+  EXPECT_EQ(manager->massCenterClone->transform().parent(), &body->transform());
+  EXPECT_EQ(manager->massCenterClone->transform().localPosition(), Vec3(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Precision, StrokeCenterOfMass,
+                         testing::Values(CenterCase{0, {1.25f, 0}}, CenterCase{1, {1.4f, 0}}));
+
+TEST_F(DrawingTest, FixedPositionLeavesTheBodyWhereItWasDrawnAndTheSessionWaiting) {
+  manager->fixedPosition = true;
+  Stroke({{-1, 0}, {0, 0}, {1, 0}});
+  GameObject* body = Find("Drawing0");
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->GetComponent<Rigidbody2D>()->bodyType(), RigidbodyType2D::Static);
+  harness_->Step(30);
+  EXPECT_EQ(body->transform().position().xy(), (Vec2{0, 0}));
+  EXPECT_FALSE(SessionNotified());
+}
+
+TEST_F(DrawingTest, LifetimeCountsFromEachBodysOwnRelease) {
+  manager->lifeTime = 2;
+  manager->isPermanent = false;
+  manager->fixedPosition = true;
+  auto now = [&] { return TicksToSeconds(harness_->engine().realTicks()); };
+  auto gone = [&](const char* name) { return [this, name] { return !Find(name); }; };
+  Stroke({{-1, 0}, {0, 0}});
+  double firstRelease = now();
+  harness_->StepSeconds(1);
+  Stroke({{-1, 1}, {0, 1}});
+  double secondRelease = now();
+  ASSERT_TRUE(harness_->RunUntil(gone("Drawing0"), 200));
+  EXPECT_NEAR(now() - firstRelease, 2, 0.05);
+  EXPECT_NE(Find("Drawing1"), nullptr);
+  ASSERT_TRUE(harness_->RunUntil(gone("Drawing1"), 200));
+  EXPECT_NEAR(now() - secondRelease, 2, 0.05);
+}
+
+TEST_F(DrawingTest, ZeroLifetimeKeepsBodies) {
+  manager->lifeTime = 0;
+  manager->isPermanent = false;
+  Stroke({{-1, 0}, {0, 0}});
+  harness_->StepSeconds(5);
+  EXPECT_NE(Find("Drawing0"), nullptr);
+  EXPECT_TRUE(Find("Drawing0")->GetComponent<DestroyPath>()->canDestroy);
+}
+
+TEST_F(DrawingTest, CancelledTouchIsNoReleaseAndTheNextTouchStartsAfresh) {
+  Down({-1, 0});
+  DrawTo({0, 0});
+  Input::PointerCancel(0);
+  harness_->Step();
+  GameObject* abandoned = Find("Drawing0");
+  ASSERT_NE(abandoned, nullptr);
+  EXPECT_EQ(abandoned->GetComponent<Rigidbody2D>()->bodyType(), RigidbodyType2D::Kinematic);
+  EXPECT_FALSE(SessionNotified());
+  Stroke({{-1, 1}, {0, 1}, {1, 1}});
+  GameObject* next = Find("Drawing1");
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->GetComponent<LineRenderer>()->positionCount(), 3);
+  EXPECT_TRUE(SessionNotified());
+}
+
+TEST_F(DrawingTest, TouchThatBeganWhileDrawingWasBlockedIsIgnored) {
+  driver->feeding = false;
+  Down({-1, 0});
+  driver->feeding = true;
+  DrawTo({0, 0});
+  Up();
+  EXPECT_EQ(DrawingManager::cloneNumber, 0);
+  EXPECT_FALSE(SessionNotified());
+
+  Stroke({{-1, 0}, {0, 0}});
+  driver->feeding = false;
+  Down({-1, 1});
+  driver->feeding = true;
+  DrawTo({0, 1});
+  DrawTo({1, 1});
+  Up();
+  EXPECT_EQ(Find("Drawing0")->GetComponent<LineRenderer>()->positionCount(), 2)
+      << "the earlier stroke is left alone";
+}
+
+}  // namespace
+}  // namespace ink

@@ -66,10 +66,4 @@ int RunHeadless(const CommandLine& cl) {
   return 0;
 }
 
-int RunWindowed(const CommandLine& cl) {
-  std::cerr << "inkguard: this build has no window yet; run with --headless\n";
-  (void)cl;
-  return 1;
-}
-
 }  // namespace ink

@@ -9,7 +9,5 @@ inline constexpr const char* kFirstScene = "Loading";
 
 /// Boots the asked scene without a window and runs it; returns the process exit code.
 int RunHeadless(const CommandLine& cl);
-/// Runs the game in a desktop window; returns the process exit code.
-int RunWindowed(const CommandLine& cl);
 
 }  // namespace ink

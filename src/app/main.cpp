@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/desktop_loop.h"
 #include "app/headless_run.h"
 #include "app/quit_signal.h"
 #include "platform/app_info.h"

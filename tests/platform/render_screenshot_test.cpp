@@ -96,5 +96,11 @@ TEST(Screenshot, TheBinaryWritesAPngOfTheAskedSize) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(Screenshot, OptionsThatCannotWorkAreRefused) {
+  for (const char* args : {"--scene RenderFixture --screenshot x.png", "--headless --size 0x400",
+                           "--headless --size 200", "--headless --size 200x400x3"})
+    EXPECT_EQ(test::RunGameBinary(args).exitCode, 2) << args;
+}
+
 }  // namespace
 }  // namespace ink

@@ -1,0 +1,188 @@
+#include "app/desktop_loop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <iostream>
+
+#include "app/headless_run.h"
+#include "app/quit_signal.h"
+#include "platform/audio.h"
+#include "platform/harness.h"
+#include "platform/render.h"
+#include "platform/render_system.h"
+#include "platform/resources.h"
+#include "platform/sdl_input.h"
+#include "platform/settings_store.h"
+#include "platform/time.h"
+
+namespace ink {
+
+namespace {
+// Frames longer than this (a breakpoint, a dragged window) count as this long, so that the
+// game does not jump ahead.
+constexpr double kMaxFrameSeconds = 0.1;
+// Until the game's own first scene exists, the window shows the rendering showcase.
+constexpr const char* kFallbackScene = "Showcase";
+
+struct Window {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  int vsync = -1;
+
+  ~Window() {
+    RenderOutput::Set(nullptr, false);
+    if (renderer) {
+      Texture::ReleaseAllFor(renderer);
+      SDL_DestroyRenderer(renderer);
+    }
+    if (window)
+      SDL_DestroyWindow(window);
+  }
+
+  bool Open(int width, int height) {
+    window = SDL_CreateWindow("Inkguard", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                              height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window)
+      return false;
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer)
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer != nullptr;
+  }
+
+  // The game's frame-rate request: its own pace, or the display's (-1) through vsync.
+  void FollowFrameRate(int fps) {
+    int want = fps > 0 ? 0 : 1;
+    if (want != vsync) {
+      SDL_RenderSetVSync(renderer, want);
+      vsync = want;
+    }
+  }
+
+  void UpdateSize(SdlInput& input) {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer, &pw, &ph);
+    SDL_GetWindowSize(window, &ww, &wh);
+    Screen::SetSize(pw, ph);
+    input.SetWindowSize(ww, wh, pw, ph);
+  }
+};
+
+// Waits out the rest of a frame of `fps`: sleeps most of it, then spins for accuracy.
+void WaitForFrameEnd(uint64_t frameStart, int fps) {
+  if (fps <= 0)
+    return;
+  const uint64_t freq = SDL_GetPerformanceFrequency();
+  const uint64_t end = frameStart + freq / uint64_t(fps);
+  for (;;) {
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (now >= end)
+      return;
+    uint64_t leftMs = (end - now) * 1000 / freq;
+    if (leftMs > 2)
+      SDL_Delay(uint32_t(leftMs - 2));
+  }
+}
+
+HarnessOptions DesktopOptions(const CommandLine& cl) {
+  HarnessOptions o;
+  o.dataDir = cl.dataDir.empty() ? SettingsStore::DefaultDataDir() : cl.dataDir;
+  o.resourceRoots = cl.resourceRoots;
+  // A real run: the calendar follows the system clock, the dice are new every time.
+  o.clockStart = std::nullopt;
+  o.seed = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+           uint64_t(std::time(nullptr));
+  return o;
+}
+
+std::string StartScene(const CommandLine& cl) {
+  if (!cl.scene.empty())
+    return cl.scene;
+  if (Resources::Locate(std::string("scenes/") + kFirstScene, {".json"}))
+    return kFirstScene;
+  return kFallbackScene;
+}
+}  // namespace
+
+int RunWindowed(const CommandLine& cl) {
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::cerr << "inkguard: no window can be opened: " << SDL_GetError() << "\n";
+    return 1;
+  }
+  int code = 0;
+  {
+    Harness harness(DesktopOptions(cl));
+    ScopedAudioDevice audio;
+    Window win;
+    if (!win.Open(cl.width, cl.height)) {
+      std::cerr << "inkguard: no window can be opened: " << SDL_GetError() << "\n";
+      code = 1;
+    } else {
+      SdlInput input;
+      win.UpdateSize(input);
+      RenderOutput::Set(win.renderer, true);
+      std::string scene = StartScene(cl);
+      if (!harness.Boot(scene)) {
+        std::cerr << "inkguard: cannot load scene '" << scene << "'\n";
+        code = 1;
+      }
+      Engine& engine = harness.engine();
+      const uint64_t freq = SDL_GetPerformanceFrequency();
+      uint64_t last = SDL_GetPerformanceCounter();
+      bool running = code == 0;
+      bool minimized = false;
+      while (running) {
+        uint64_t frameStart = SDL_GetPerformanceCounter();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+          input.Feed(e);
+          if (e.type == SDL_QUIT) {
+            running = false;
+          } else if (e.type == SDL_WINDOWEVENT) {
+            switch (e.window.event) {
+              case SDL_WINDOWEVENT_SIZE_CHANGED:
+                win.UpdateSize(input);
+                break;
+              case SDL_WINDOWEVENT_FOCUS_GAINED:
+                engine.SendApplicationFocus(true);
+                break;
+              case SDL_WINDOWEVENT_FOCUS_LOST:
+                engine.SendApplicationFocus(false);
+                break;
+              case SDL_WINDOWEVENT_MINIMIZED:
+                minimized = true;
+                engine.SendApplicationPause(true);
+                break;
+              case SDL_WINDOWEVENT_RESTORED:
+                if (minimized)
+                  engine.SendApplicationPause(false);
+                minimized = false;
+                break;
+            }
+          }
+        }
+        if (QuitRequested())
+          running = false;
+        if (!running)
+          break;
+        double seconds = double(frameStart - last) / double(freq);
+        last = frameStart;
+        engine.Frame(SecondsToTicks(std::clamp(seconds, 0.0, kMaxFrameSeconds)));
+        win.FollowFrameRate(Application::targetFrameRate());
+        // A minimised window draws nothing; it idles instead of spinning.
+        WaitForFrameEnd(frameStart, minimized ? 10 : Application::targetFrameRate());
+      }
+      // Closing the window is the app losing focus (the game saves then), then quitting.
+      engine.SendApplicationFocus(false);
+      harness.store().Flush();
+    }
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  return code;
+}
+
+}  // namespace ink

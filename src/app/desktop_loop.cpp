@@ -11,6 +11,7 @@
 #include "app/quit_signal.h"
 #include "platform/audio.h"
 #include "platform/harness.h"
+#include "platform/physics_debug_draw.h"
 #include "platform/render.h"
 #include "platform/render_system.h"
 #include "platform/resources.h"
@@ -125,6 +126,7 @@ int RunWindowed(const CommandLine& cl) {
       SdlInput input;
       win.UpdateSize(input);
       RenderOutput::Set(win.renderer, true);
+      ScopedPhysicsDebugDraw debugDraw(cl.debugPhysics);
       std::string scene = StartScene(cl);
       if (!harness.Boot(scene)) {
         std::cerr << "inkguard: cannot load scene '" << scene << "'\n";

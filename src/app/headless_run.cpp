@@ -11,6 +11,7 @@
 #include "platform/input.h"
 #include "platform/json.h"
 #include "platform/offscreen.h"
+#include "platform/physics_debug_draw.h"
 #include "platform/render_system.h"
 #include "platform/settings_store.h"
 
@@ -45,6 +46,7 @@ int RunHeadless(const CommandLine& cl) {
     harness.Step();
   if (!cl.screenshot.empty()) {
     OffscreenTarget target(cl.width, cl.height);
+    ScopedPhysicsDebugDraw debugDraw(cl.debugPhysics);
     if (ran < frames) {
       harness.Step();
       ++ran;

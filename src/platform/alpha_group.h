@@ -4,18 +4,15 @@
 
 namespace ink {
 
-/// An opacity for an object and everything below it: what a graphic draws is its own colour
-/// with alpha multiplied by the `alpha` of every group on it and on its ancestors. Animation
-/// states fade panels through it.
+/// An opacity for an object and everything below it, in the world and in the UI: the render
+/// walk multiplies the alpha of what is drawn by the `alpha` of every enabled group on the
+/// object and on its ancestors. Animation states fade panels through it.
 class AlphaGroup : public Component {
   INK_COMPONENT(AlphaGroup)
  public:
   float alpha = 1;
 
   void Fields(FieldVisitor& v) override;
-
-  /// The product of the alphas of every enabled group on `go` and its ancestors (1 for none).
-  static float EffectiveAlpha(const GameObject* go);
 };
 
 }  // namespace ink

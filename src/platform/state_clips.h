@@ -11,9 +11,10 @@
 namespace ink {
 
 /// Keys for one object of a state's clip. JSON: {"target": path below the player's object
-/// ("Top/Button"; empty for the object itself), "position": [keys of [x, y]] (local position),
-/// "scale": [keys of [x, y]], "rotation": [keys of degrees about z], "alpha": [keys of 0..1]
-/// (the object's AlphaGroup)}.
+/// ("Top/Button"; empty for the object itself), "position": [keys of [x, y]] (the anchored
+/// position of a UI object, else the local position), "scale": [keys of [x, y]], "rotation":
+/// [keys of degrees about z], "alpha": [keys of 0..1] (the object's AlphaGroup, which fades it
+/// and everything below it)}.
 struct StateTrack {
   std::string target;
   std::vector<Vec2Key> position;

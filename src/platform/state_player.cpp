@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/operations.h"
 #include "platform/time.h"
+#include "platform/ui.h"
 
 namespace ink {
 
@@ -27,6 +28,11 @@ const StateClipSet* StatePlayer::Set() const {
       set_ = StateClipSet::Load(states);
   }
   return set_.get();
+}
+
+bool StatePlayer::CallOperation(std::string_view name, const std::string& arg) {
+  static const OperationTable<StatePlayer> table{{"Play", &StatePlayer::PlayFromStart}};
+  return table.Call(*this, name, arg);
 }
 
 bool StatePlayer::HasState(const std::string& state) const {
@@ -85,7 +91,10 @@ void StatePlayer::Pose(const Layer& layer) {
     Transform& t = go->transform();
     if (!track.position.empty()) {
       Vec2 p = Sample(track.position, time);
-      t.SetLocalPosition({p.x, p.y, t.localPosition().z});
+      if (auto* rect = go->GetComponent<RectTransform>())
+        rect->SetAnchoredPosition(p);
+      else
+        t.SetLocalPosition({p.x, p.y, t.localPosition().z});
     }
     if (!track.scale.empty()) {
       Vec2 s = Sample(track.scale, time);

@@ -13,10 +13,10 @@
 namespace ink {
 
 /// Plays the named states of a state file on a panel: each layer plays one state at a time,
-/// moving the keyed objects below the player's object and calling the state's events as named
-/// operations on the player's object (see operations.h). States advance in `Update` with the
-/// game's scaled time (a time scale of 0 holds them), and their events are called from there.
-/// A state that does not loop holds its last pose when it ends and stays the layer's state.
+/// moving, scaling and fading the keyed objects below the player's object and calling the state's
+/// events as named operations on the player's object (see operations.h). States advance in `Update`
+/// with the game's scaled time (a time scale of 0 holds them), and their events are called from
+/// there. A state that does not loop holds its last pose when it ends and stays the layer's state.
 class StatePlayer : public Component {
   INK_COMPONENT(StatePlayer)
  public:
@@ -41,6 +41,9 @@ class StatePlayer : public Component {
   /// The state of `layer` has not yet reached its end (a looping state never does).
   bool IsPlaying(int layer = 0) const;
 
+  /// "Play" (state): plays the state from its start, so buttons and state events can start
+  /// states by name.
+  bool CallOperation(std::string_view name, const std::string& arg) override;
   void Fields(FieldVisitor& v) override;
   void OnEnable() override;
   void Update() override;
@@ -57,6 +60,7 @@ class StatePlayer : public Component {
     uint64_t serial = 0;
   };
 
+  void PlayFromStart(const std::string& state) { Play(state); }
   const StateClipSet* Set() const;
   void Bind(Layer& layer);
   void Pose(const Layer& layer);

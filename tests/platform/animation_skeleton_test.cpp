@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "platform/animation.h"
 #include "platform/engine.h"
 #include "platform/harness.h"
 #include "platform/log.h"
+#include "platform/offscreen.h"
 #include "platform/render_system.h"
 #include "support/canvas.h"
 #include "support/fixtures.h"
@@ -203,6 +205,15 @@ TEST_F(SkeletonPlayerTest, DrawsItsSlotsPosedTintedAndFaded) {
   EXPECT_NEAR(body.b, 128, 2);
   EXPECT_EQ(hand.g, 0) << "the hand has moved away";
 
+  player->color = {1, 1, 1, 0};
+  {
+    test::Canvas canvas(60, 60);
+    DrawList list(canvas.PixelView());
+    player->Draw(list);
+    EXPECT_TRUE(list.items().empty()) << "a fully transparent tint draws nothing";
+  }
+  player->color = {1, 1, 1, 1};
+
   // The render walk gives every renderer the fade of the alpha groups above it.
   auto* group = figure->AddComponent<AlphaGroup>();
   test::Canvas canvas(60, 60);
@@ -213,6 +224,24 @@ TEST_F(SkeletonPlayerTest, DrawsItsSlotsPosedTintedAndFaded) {
   list.Clear();
   BuildDrawList(h.engine(), list);
   EXPECT_TRUE(list.items().empty());
+}
+
+TEST(SkeletonScene, SkeletonsShowInTheWorldAndInTheUiWhereAlphaGroupsFadeThem) {
+  Harness h(test::FixtureOptions(0.05));
+  ASSERT_TRUE(h.Boot("AnimatedScene"));
+  // 40 pixels a world unit, the origin at (100, 200); one canvas unit a pixel.
+  OffscreenTarget target(200, 400);
+  ASSERT_TRUE(target.ok());
+  h.Step();
+  using Rgba = std::array<uint8_t, 4>;
+  const Rgba red{255, 0, 0, 255}, black{0, 0, 0, 255};
+  EXPECT_EQ(target.Pixel(60, 160), red) << "the world figure's body";
+  EXPECT_EQ(target.Pixel(150, 280), red) << "the UI figure's body, 20 canvas units up";
+  EXPECT_NEAR(target.Pixel(50, 280)[0], 191, 2) << "the fading figure, 0.05 s into 0.2 s";
+  EXPECT_EQ(target.Pixel(150, 320), black) << "below the UI figure's feet";
+  h.Step(5);
+  EXPECT_EQ(target.Pixel(50, 280), black) << "faded out with its panel";
+  EXPECT_EQ(target.Pixel(150, 280), red);
 }
 
 TEST(SkeletonPlayerWake, StartsItsAnimationUnlessCodeSetTheTrackFirst) {

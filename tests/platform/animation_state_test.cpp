@@ -6,6 +6,7 @@
 #include "platform/harness.h"
 #include "platform/log.h"
 #include "platform/operations.h"
+#include "platform/ui.h"
 #include "support/fixtures.h"
 
 namespace ink {
@@ -56,7 +57,7 @@ class StatePlayerTest : public ::testing::Test {
 TEST_F(StatePlayerTest, EventsComeAtTheirTimesAndTheEndEventWhenTheClipEnds) {
   player->Play("SlideIn");
   EXPECT_EQ(top->transform().localPosition().y, 100) << "the first pose is applied at once";
-  EXPECT_EQ(panel->GetComponent<AlphaGroup>()->alpha, 0);
+  EXPECT_EQ(panel->GetComponent<AlphaGroup>()->alpha, 0) << "added for the alpha keys";
   h.Step(3);  // 0.15 s
   EXPECT_TRUE(hook->marks.empty());
   h.Step();  // 0.2 s
@@ -72,7 +73,7 @@ TEST_F(StatePlayerTest, EventsComeAtTheirTimesAndTheEndEventWhenTheClipEnds) {
   h.Step(10);
   EXPECT_EQ(hook->marks, (Marks{"mid", "end"})) << "a finished state calls nothing more";
   EXPECT_EQ(top->transform().localPosition().y, 0);
-  EXPECT_EQ(AlphaGroup::EffectiveAlpha(top), 1);
+  EXPECT_EQ(panel->GetComponent<AlphaGroup>()->alpha, 1);
 }
 
 TEST_F(StatePlayerTest, PlayingAgainRestartsFromTheStartEvenWhileRunning) {
@@ -89,6 +90,17 @@ TEST_F(StatePlayerTest, PlayingAgainRestartsFromTheStartEvenWhileRunning) {
   player->Play("SlideIn", 0, 0.5f);
   h.Step(5);
   EXPECT_EQ(hook->marks, (Marks{"mid", "mid", "end", "end"})) << "started half-way";
+}
+
+TEST_F(StatePlayerTest, UiObjectsMoveByTheirAnchoredPosition) {
+  panel->AddComponent<RectTransform>()->SetSizeDelta({200, 200});
+  auto* rect = top->AddComponent<RectTransform>();
+  rect->SetAnchors({0.5f, 1}, {0.5f, 1});  // anchored to the top edge, 100 above the centre
+  player->Play("SlideIn");
+  EXPECT_EQ(rect->anchoredPosition(), (Vec2{0, 100}));
+  EXPECT_FLOAT_EQ(top->transform().localPosition().y, 200);
+  h.Step(10);
+  EXPECT_EQ(rect->anchoredPosition(), (Vec2{0, 0}));
 }
 
 TEST_F(StatePlayerTest, TimeScaleZeroHoldsTheState) {
@@ -132,6 +144,8 @@ TEST_F(StatePlayerTest, AnOperationThatPlaysAnotherStateDropsTheRestOfTheOldOne)
   EXPECT_TRUE(hook->marks.empty()) << "'dropped' belonged to the replaced state";
   h.Step(10);
   EXPECT_EQ(hook->marks, (Marks{"mid", "end"}));
+  EXPECT_TRUE(SendOperation(panel, "Play", "Pulse")) << "states can be played by name from files";
+  EXPECT_EQ(player->CurrentState(), "Pulse");
 }
 
 TEST_F(StatePlayerTest, AnOperationMayDestroyThePanel) {
@@ -202,19 +216,14 @@ TEST(StatePlayerScene, DefaultStatePlaysWheneverThePlayerIsEnabled) {
   EXPECT_EQ(hook->marks, (Marks{"mid", "end", "mid", "end"}));
 }
 
-TEST(AlphaGroupTest, EffectiveAlphaMultipliesEnabledGroupsUpTheHierarchy) {
+TEST(AnimationDemo, PanelSlidesInThenPulsesWhileFiguresPlay) {
   Harness h;
-  GameObject* outer = GameObject::Create("Outer");
-  GameObject* inner = GameObject::Create("Inner");
-  inner->transform().SetParent(&outer->transform());
-  EXPECT_EQ(AlphaGroup::EffectiveAlpha(inner), 1);
-  outer->AddComponent<AlphaGroup>()->alpha = 0.5f;
-  auto* own = inner->AddComponent<AlphaGroup>();
-  own->alpha = 0.5f;
-  EXPECT_FLOAT_EQ(AlphaGroup::EffectiveAlpha(inner), 0.25f);
-  own->SetEnabled(false);
-  EXPECT_FLOAT_EQ(AlphaGroup::EffectiveAlpha(inner), 0.5f);
-  EXPECT_EQ(AlphaGroup::EffectiveAlpha(nullptr), 1);
+  Log::Capture log;
+  ASSERT_TRUE(h.Boot("AnimationDemo"));
+  h.StepSeconds(1);
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+  EXPECT_EQ(h.Find("Canvas/Panel")->GetComponent<StatePlayer>()->CurrentState(), "Pulse");
+  EXPECT_EQ(h.Find("World/Shooter")->GetComponent<SkeletonPlayer>()->CurrentAnimation(), "Shoot");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/resources.h"
 #include "platform/settings_store.h"
 #include "platform/text_target.h"
+#include "platform/ui_controls.h"
 #include "support/fixtures.h"
 
 namespace ink {
@@ -249,6 +250,16 @@ TEST(TermBindingScene, BindingWithoutATextWritesOneLine) {
   binding->SetTerm("iq");
   binding->SetTerm("iq");
   EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST(TermBindingScene, FillsTheUiTextOfItsObject) {
+  LocaleEnvironment env(Vars{{"LANG", "fr_FR.UTF-8"}});
+  Harness h(LocalizationOptions());
+  ASSERT_TRUE(h.Boot("AnimatedScene"));
+  auto* text = h.Find("Canvas/Label")->GetComponent<Text>();
+  EXPECT_EQ(text->text, "Niveau xx");
+  Localization::SetCurrentLanguage("English");
+  EXPECT_EQ(text->text, "Level xx");
 }
 
 TEST(Localization, MissingTableShowsTermsAsTheyAre) {

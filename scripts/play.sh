@@ -5,5 +5,5 @@ cd "$(dirname "$0")/.."
 
 scripts/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc 2>/dev/null || echo 2)"
+cmake --build --preset release --target inkguard -j "$(nproc 2>/dev/null || echo 2)"
 exec build/release/inkguard "$@"

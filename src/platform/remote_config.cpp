@@ -26,17 +26,17 @@ void RecordingRemoteConfig::FinishFetch() {
 }
 
 ServiceTask<DependencyStatus> RecordingRemoteConfig::CheckAndFixDependencies() {
-  calls.push_back("CheckAndFixDependencies");
+  calls.emplace_back("CheckAndFixDependencies");
   return ServiceTask<DependencyStatus>::Finished(TaskStatus::kCompleted, dependencyStatus);
 }
 
 void RecordingRemoteConfig::SetServerAddress(const std::string& url) {
-  calls.push_back("SetServerAddress");
+  calls.emplace_back("SetServerAddress");
   serverAddress = url;
 }
 
 ServiceTask<> RecordingRemoteConfig::SetDefaults(const std::map<std::string, std::string>& values) {
-  calls.push_back("SetDefaults");
+  calls.emplace_back("SetDefaults");
   defaults = values;
   return ServiceTask<>::Finished(TaskStatus::kCompleted);
 }
@@ -51,12 +51,12 @@ ServiceTask<> RecordingRemoteConfig::Fetch(std::chrono::seconds maxCacheAge) {
 }
 
 FetchInfo RecordingRemoteConfig::Info() const {
-  calls.push_back("Info");
+  calls.emplace_back("Info");
   return fetchEnded_ ? fetchInfo : FetchInfo{};
 }
 
 ServiceTask<bool> RecordingRemoteConfig::FetchAndActivate() {
-  calls.push_back("FetchAndActivate");
+  calls.emplace_back("FetchAndActivate");
   bool changed = activeValues != serverValues;
   activeValues = serverValues;
   return ServiceTask<bool>::Finished(TaskStatus::kCompleted, changed);

@@ -1,0 +1,128 @@
+// Cost of drawing a busy level frame through the render system (scene walk, tessellation,
+// sorting, batching) onto the software renderer, beside the bare rasterisation of the same
+// triangles handed to SDL in one call. The draw list should add little to what SDL spends
+// filling pixels (goal: the whole frame at most 2 times the bare fill). A frame whose texts all
+// change is printed for comparison: static text is set once and then reused from the cache.
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/camera.h"
+#include "platform/harness.h"
+#include "platform/line_renderer.h"
+#include "platform/offscreen.h"
+#include "platform/render_system.h"
+#include "platform/sprite_renderer.h"
+#include "platform/ui.h"
+#include "platform/ui_controls.h"
+
+namespace ink {
+namespace {
+
+using BenchClock = std::chrono::steady_clock;
+
+std::vector<Text*> BuildLevel() {
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->AddComponent<Camera>()->orthographicSize = 6.4f;
+  // Sixty outlined props of every shape, scattered over the view.
+  for (int i = 0; i < 60; ++i) {
+    GameObject* go = GameObject::Create("Prop");
+    go->transform().SetPosition({-3 + 0.1f * float(i % 60), -5 + 0.17f * float(i), 0});
+    go->transform().SetLocalEulerAngles({0, 0, 7.0f * float(i)});
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->sprite.shape = ShapeKind(1 + i % 4);
+    sr->sprite.size = {0.8f, 0.6f};
+    sr->sprite.radius = 0.15f;
+    sr->sprite.points = {{-0.4f, -0.3f}, {0.4f, -0.3f}, {0.1f, 0}, {0.4f, 0.3f}, {-0.4f, 0.3f}};
+    sr->sprite.fill = {0.8f, 0.5f, 0.2f, 1};
+    sr->sprite.outline = {0.2f, 0.1f, 0, 1};
+    sr->sprite.outlineWidth = 0.05f;
+  }
+  // A long drawn stroke.
+  auto* line = GameObject::Create("Stroke")->AddComponent<LineRenderer>();
+  line->startWidth = line->endWidth = 0.2f;
+  for (int i = 0; i < 300; ++i)
+    line->positions.push_back({-3 + 0.02f * float(i), 2 * std::sin(0.05f * float(i)), 0});
+  // The controls: twenty buttons with labels.
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  canvas->AddComponent<CanvasScaler>()->matchWidthOrHeight = 0.5f;
+  std::vector<Text*> labels;
+  for (int i = 0; i < 20; ++i) {
+    GameObject* button = GameObject::Create("Button");
+    button->transform().SetParent(&canvas->transform(), false);
+    auto* rt = button->AddComponent<RectTransform>();
+    rt->SetSizeDelta({300, 90});
+    rt->SetAnchoredPosition({float(i % 3) * 320 - 320, float(i / 3) * 110 - 700});
+    auto* image = button->AddComponent<Image>();
+    image->sprite.shape = ShapeKind::kRoundedBox;
+    image->sprite.radius = 24;
+    GameObject* label = GameObject::Create("Label");
+    label->transform().SetParent(&button->transform(), false);
+    auto* lrt = label->AddComponent<RectTransform>();
+    lrt->SetAnchors({0, 0}, {1, 1});
+    lrt->SetSizeDelta({0, 0});
+    auto* text = label->AddComponent<Text>();
+    text->text = "Level " + std::to_string(i + 1);
+    text->color = {0, 0, 0, 1};
+    labels.push_back(text);
+  }
+  return labels;
+}
+
+double SecondsPerFrame(Harness& h, int frames, const std::function<void(int)>& before) {
+  auto start = BenchClock::now();
+  for (int i = 0; i < frames; ++i) {
+    before(i);
+    h.Step();
+  }
+  return std::chrono::duration<double>(BenchClock::now() - start).count() / frames;
+}
+
+// The same frame's triangles, already in pixels, filled by SDL in one call.
+double BareFillSeconds(Harness& h, OffscreenTarget& target, int frames) {
+  DrawList list(Camera::MainView(target.width(), target.height()));
+  BuildDrawList(h.engine(), list);
+  list.Flush(target.renderer());
+  size_t triangles = 0;
+  for (const auto& item : list.items())
+    triangles += item.indexCount / 3;
+  auto start = BenchClock::now();
+  for (int i = 0; i < frames; ++i) {
+    SDL_SetRenderDrawColor(target.renderer(), 0, 0, 0, 255);
+    SDL_RenderClear(target.renderer());
+    list.Flush(target.renderer());
+  }
+  double s = std::chrono::duration<double>(BenchClock::now() - start).count() / frames;
+  std::printf("frame of %zu triangles in %zu pieces\n", triangles, list.items().size());
+  return s;
+}
+
+}  // namespace
+}  // namespace ink
+
+int main() {
+  using namespace ink;
+  Harness h;
+  auto labels = BuildLevel();
+  OffscreenTarget target(540, 960);
+  h.Step(5);
+  constexpr int kFrames = 200;
+  double frame = SecondsPerFrame(h, kFrames, [](int) {});
+  double bare = BareFillSeconds(h, target, kFrames);
+  double changing = SecondsPerFrame(h, kFrames, [&](int i) {
+    for (Text* t : labels)
+      t->text = std::to_string(i * 31 + 7);
+  });
+  std::printf("whole frame      %8.3f ms\n", frame * 1e3);
+  std::printf("bare fill        %8.3f ms\n", bare * 1e3);
+  std::printf("ratio            %8.2f (goal <= 2)\n", frame / bare);
+  std::printf("changing texts   %8.3f ms (%.2f x a static frame)\n", changing * 1e3,
+              changing / frame);
+  return 0;
+}

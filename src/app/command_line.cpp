@@ -29,6 +29,12 @@ std::string UsageText() {
          "  --headless          run without a window\n"
          "  --scene NAME        start in scene NAME\n"
          "  --frames N          with --headless: run N frames, then print the final scene\n"
+         "  --level N           with --headless: play level N with a scripted stroke\n"
+         "  --stroke S          hint (the level's hint path), tap, or FILE.json {\"points\": [[x, "
+         "y], ...]}\n"
+         "  --seconds S         wait at most S seconds for the level to be decided (default 15)\n"
+         "  --report            print the outcome of the played level as one JSON line\n"
+         "  --as-new-player     play on a first-run record when none is stored\n"
          "  --screenshot FILE   with --headless: draw the last frame into the PNG FILE\n"
          "  --size WxH          window or screenshot size in pixels (default 540x960)\n"
          "  --debug-physics     draw the colliders over the scene\n";
@@ -63,6 +69,29 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
     } else if (arg == "--scene") {
       if (!value(out.scene))
         return false;
+    } else if (arg == "--level") {
+      if (!value(v))
+        return false;
+      if (!ParseInt(v, out.level) || out.level < 1) {
+        error = "--level needs a level number of 1 or more";
+        return false;
+      }
+    } else if (arg == "--stroke") {
+      if (!value(out.stroke))
+        return false;
+    } else if (arg == "--seconds") {
+      if (!value(v))
+        return false;
+      int seconds = 0;
+      if (!ParseInt(v, seconds) || seconds < 1) {
+        error = "--seconds needs a whole number of 1 or more";
+        return false;
+      }
+      out.seconds = seconds;
+    } else if (arg == "--report") {
+      out.report = true;
+    } else if (arg == "--as-new-player") {
+      out.asNewPlayer = true;
     } else if (arg == "--frames") {
       if (!value(v))
         return false;

@@ -19,6 +19,13 @@ struct CommandLine {
   std::filesystem::path screenshot;
   /// Colliders are drawn over the scene.
   bool debugPhysics = false;
+  /// With --headless: play this level (1-based) with a scripted stroke.
+  int level = 0;
+  /// "hint", "tap" or the path of a JSON stroke file.
+  std::string stroke = "hint";
+  double seconds = 15;
+  bool report = false;
+  bool asNewPlayer = false;
   /// Window (or screenshot) size in pixels.
   int width = 540;
   int height = 960;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "app/autoplay.h"
 #include "app/quit_signal.h"
 #include "platform/audio.h"
 #include "platform/harness.h"
@@ -24,6 +25,35 @@ HarnessOptions OptionsFor(const CommandLine& cl) {
   o.resourceRoots = cl.resourceRoots;
   return o;
 }
+int RunAutoplay(Harness& harness, const CommandLine& cl) {
+  AutoplayOptions options;
+  options.level = cl.level;
+  options.seconds = cl.seconds;
+  options.asNewPlayer = cl.asNewPlayer;
+  if (cl.stroke == "tap") {
+    options.stroke.kind = AutoplayStroke::Kind::kTap;
+  } else if (cl.stroke != "hint") {
+    options.stroke.kind = AutoplayStroke::Kind::kFile;
+    options.stroke.file = cl.stroke;
+  }
+  std::string error;
+  std::string report = PlayLevel(harness, options, error);
+  if (!report.empty() && !cl.screenshot.empty()) {
+    OffscreenTarget target(cl.width, cl.height);
+    harness.Step();
+    if (!target.ok() || !target.SavePng(cl.screenshot))
+      std::cerr << "inkguard: cannot write the screenshot '" << cl.screenshot.string() << "'\n";
+  }
+  harness.engine().SendApplicationFocus(false);
+  harness.store().Flush();
+  if (report.empty()) {
+    std::cerr << "inkguard: " << error << "\n";
+    return 1;
+  }
+  if (cl.report)
+    std::cout << report << std::endl;
+  return 0;
+}
 }  // namespace
 
 int RunHeadless(const CommandLine& cl) {
@@ -32,6 +62,8 @@ int RunHeadless(const CommandLine& cl) {
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   ScopedAudioDevice audio;
   Screen::SetSize(cl.width, cl.height);
+  if (cl.level > 0)
+    return RunAutoplay(harness, cl);
   std::string scene = cl.scene.empty() ? kFirstScene : cl.scene;
   if (!harness.Boot(scene)) {
     std::cerr << "inkguard: cannot load scene '" << scene << "'\n";

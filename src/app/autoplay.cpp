@@ -1,0 +1,238 @@
+#include "app/autoplay.h"
+
+#include <cmath>
+
+#include "app/headless_run.h"
+#include "data/data_param.h"
+#include "data/datacontroller.h"
+#include "drawing/draw_obj.h"
+#include "platform/camera.h"
+#include "platform/harness.h"
+#include "platform/json.h"
+#include "platform/line_renderer.h"
+#include "platform/physics.h"
+#include "platform/resources.h"
+#include "platform/settings_store.h"
+#include "session/game_controller.h"
+#include "session/level_controller.h"
+
+namespace ink {
+
+namespace {
+constexpr float kHintSpeed = 8;  // world units per second
+constexpr int kRestFrames = 5;
+constexpr int kBootFrameLimit = 600;
+
+bool IsStrokeName(const std::string& name) {
+  if (name.size() <= 7 || name.compare(0, 7, "Drawing") != 0)
+    return false;
+  for (size_t i = 7; i < name.size(); ++i)
+    if (name[i] < '0' || name[i] > '9')
+      return false;
+  return true;
+}
+
+const char* BodyTypeName(RigidbodyType2D type) {
+  switch (type) {
+    case RigidbodyType2D::Dynamic:
+      return "dynamic";
+    case RigidbodyType2D::Kinematic:
+      return "kinematic";
+    default:
+      return "static";
+  }
+}
+
+std::vector<Vec2> FirstHintPath(LevelController& level) {
+  std::vector<Vec2> path;
+  if (!level.allHint)
+    return path;
+  Transform* first = level.allHint->transform().GetChild(0);
+  DrawObj* hint = first ? first->gameObject()->GetComponent<DrawObj>() : nullptr;
+  if (!hint)
+    return path;
+  for (auto& point : hint->drawPoint)
+    if (point)
+      path.push_back(point->transform().position().xy());
+  return path;
+}
+
+Vec2 ToScreen(Vec2 world) {
+  Camera* cam = Camera::main();
+  if (!cam)
+    return world;
+  return cam->WorldToScreenPoint({world.x, world.y, 0}).xy();
+}
+
+void UseReturningPlayerRecordWhenNoneIsStored(bool asNewPlayer) {
+  SettingsStore* store = SettingsStore::Current();
+  Datacontroller* data = Datacontroller::instance.get();
+  if (asNewPlayer || !data || (store && store->HasKey(DataParam::SAVEDATA)))
+    return;
+  SaveData& save = data->saveData;
+  save.session = 2;
+  save.tut1 = save.tut2 = save.tut3 = true;
+  save.rated = true;
+}
+}  // namespace
+
+bool ReadStrokeFile(const std::filesystem::path& file, std::vector<Vec2>& points,
+                    std::string& error) {
+  auto text = Resources::ReadFile(file);
+  if (!text) {
+    error = "cannot read " + file.string();
+    return false;
+  }
+  auto doc = ParseJson(*text);
+  if (!doc || !doc->is_object() || !doc->contains("points") || !(*doc)["points"].is_array()) {
+    error = file.string() + ": expected {\"points\": [[x, y], ...]}";
+    return false;
+  }
+  points.clear();
+  for (const Json& p : (*doc)["points"]) {
+    if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
+      error = file.string() + ": every point must be [x, y]";
+      return false;
+    }
+    Vec2 v{p[0].get<float>(), p[1].get<float>()};
+    if (!std::isfinite(v.x) || !std::isfinite(v.y)) {
+      error = file.string() + ": points must be finite numbers";
+      return false;
+    }
+    points.push_back(v);
+  }
+  if (points.empty()) {
+    error = file.string() + ": the stroke has no points";
+    return false;
+  }
+  return true;
+}
+
+std::vector<Vec2> GlidePositions(const std::vector<Vec2>& path, float speed, float frameSeconds,
+                                 int restFrames) {
+  std::vector<Vec2> out;
+  if (path.empty())
+    return out;
+  Vec2 at = path.front();
+  out.push_back(at);
+  float step = speed * frameSeconds;
+  for (size_t i = 1; i < path.size(); ++i) {
+    while (!(at == path[i])) {
+      at = Vec2::MoveTowards(at, path[i], step);
+      out.push_back(at);
+    }
+  }
+  for (int i = 0; i < restFrames; ++i)
+    out.push_back(at);
+  return out;
+}
+
+std::string PlayLevel(Harness& harness, const AutoplayOptions& options, std::string& error) {
+  if (!harness.Boot(kFirstScene)) {
+    error = "cannot load the first scene";
+    return {};
+  }
+  harness.RunUntil([] { return DataParam::loadDoneLevel; }, kBootFrameLimit);
+  Datacontroller* data = Datacontroller::instance.get();
+  int size = static_cast<int>(DataParam::createLevel.info.size());
+  if (!data || size == 0) {
+    error = "the game did not start: no persistence controller or no level catalogue";
+    return {};
+  }
+  if (options.level < 1 || options.level > size) {
+    error = "level " + std::to_string(options.level) + " is not in the catalogue (1.." +
+            std::to_string(size) + ")";
+    return {};
+  }
+  UseReturningPlayerRecordWhenNoneIsStored(options.asNewPlayer);
+  data->saveData.currentLevel = options.level - 1;
+  harness.engine().LoadScene("GamePlay");
+  bool playing = harness.RunUntil(
+      [] {
+        return GameController::instance &&
+               GameController::instance->state == GameController::STATE::PLAY;
+      },
+      kBootFrameLimit);
+  GameController* session = GameController::instance;
+  if (!playing || !session || !session->levelController) {
+    error = "the level did not become playable";
+    return {};
+  }
+
+  std::vector<Vec2> finger;
+  std::vector<Vec2> hint = FirstHintPath(*session->levelController);
+  float frame = 1.0f / 60.0f;
+  switch (options.stroke.kind) {
+    case AutoplayStroke::Kind::kHint:
+      if (hint.empty()) {
+        error = "the level has no hint path";
+        return {};
+      }
+      finger = GlidePositions(hint, kHintSpeed, frame, kRestFrames);
+      break;
+    case AutoplayStroke::Kind::kTap:
+      if (hint.empty()) {
+        error = "the level has no hint path to tap on";
+        return {};
+      }
+      finger = {hint.front()};
+      break;
+    case AutoplayStroke::Kind::kFile: {
+      std::vector<Vec2> points;
+      if (!ReadStrokeFile(options.stroke.file, points, error))
+        return {};
+      finger = points;
+      for (int i = 0; i < kRestFrames; ++i)
+        finger.push_back(points.back());
+      break;
+    }
+  }
+
+  harness.SetFrameSeconds(frame);
+  harness.TouchDown(ToScreen(finger.front()));
+  harness.Step();
+  for (size_t i = 1; i < finger.size(); ++i) {
+    harness.TouchMove(ToScreen(finger[i]));
+    harness.Step();
+  }
+  harness.TouchUp(ToScreen(finger.back()));
+  harness.Step();
+
+  double released = harness.engine().realTicks() / double(kTicksPerSecond);
+  double limit = released + options.seconds;
+  while (GameController::instance &&
+         GameController::instance->state != GameController::STATE::RESULT &&
+         harness.engine().realTicks() / double(kTicksPerSecond) < limit)
+    harness.Step();
+  session = GameController::instance;
+  bool decided = session && session->state == GameController::STATE::RESULT;
+
+  OrderedJson report;
+  report["level"] = options.level;
+  report["result"] = !decided ? "undecided" : (session->win ? "won" : "lost");
+  report["loseByDraw"] = decided && !session->win && session->lostByDraw;
+  report["decidedAfter"] =
+      decided ? ShortestDouble(static_cast<float>(
+                    harness.engine().realTicks() / double(kTicksPerSecond) - released))
+              : 0.0;
+  report["iq"] = DataParam::IQ;
+  OrderedJson strokes = OrderedJson::array();
+  for (auto& go : harness.engine().objects()) {
+    if (!go || !IsStrokeName(go->name))
+      continue;
+    OrderedJson s;
+    s["name"] = go->name;
+    auto* line = go->GetComponent<LineRenderer>();
+    s["points"] = line ? static_cast<int>(line->positionCount()) : 0;
+    auto* body = go->GetComponent<Rigidbody2D>();
+    s["mass"] = body ? ShortestDouble(body->mass()) : 0.0;
+    Vec2 c = body ? body->centerOfMass() : Vec2{};
+    s["centerOfMass"] = OrderedJson::array({ShortestDouble(c.x), ShortestDouble(c.y)});
+    s["bodyType"] = body ? BodyTypeName(body->bodyType()) : "static";
+    strokes.push_back(std::move(s));
+  }
+  report["strokes"] = std::move(strokes);
+  return report.dump();
+}
+
+}  // namespace ink

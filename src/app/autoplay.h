@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace ink {
+
+class Harness;
+
+/// A scripted stroke for a headless play of one level.
+struct AutoplayStroke {
+  enum class Kind { kHint, kTap, kFile };
+  Kind kind = Kind::kHint;
+  std::filesystem::path file;
+};
+
+struct AutoplayOptions {
+  int level = 1;  // 1-based
+  AutoplayStroke stroke;
+  double seconds = 15;
+  bool asNewPlayer = false;
+};
+
+/// Reads `{"points": [[x, y], ...]}`; false with `error` for anything else.
+bool ReadStrokeFile(const std::filesystem::path& file, std::vector<Vec2>& points,
+                    std::string& error);
+
+/// The finger positions, one per frame, that glide along `path` at `speed` world units per
+/// second, then rest `restFrames` frames on the last point.
+std::vector<Vec2> GlidePositions(const std::vector<Vec2>& path, float speed, float frameSeconds,
+                                 int restFrames);
+
+/// Plays one level on a booted harness as the game starts, draws the stroke and waits for the
+/// decision. Returns the one-line JSON report, or empty text with `error` when the level could
+/// not be played.
+std::string PlayLevel(Harness& harness, const AutoplayOptions& options, std::string& error);
+
+}  // namespace ink

@@ -1,0 +1,70 @@
+#include "screens/popup_properties.h"
+
+#include "audio/music_controller.h"
+#include "data/datacontroller.h"
+#include "platform/component_registry.h"
+#include "platform/game_object.h"
+#include "platform/operations.h"
+#include "platform/ui.h"
+
+namespace ink {
+
+INK_REGISTER_COMPONENT(PopUpProperties);
+INK_REGISTER_COMPONENT(WarningInterNetPanel);
+
+void PopUpProperties::Fields(FieldVisitor& v) {
+  v.Field("scale", scale);
+  v.Field("rect", rect);
+  v.Field("dataController", dataController);
+  v.Field("musicController", musicController);
+}
+
+bool PopUpProperties::CallOperation(std::string_view op, const std::string& arg) {
+  static const OperationTable<PopUpProperties> table{
+      {"OpenMe", static_cast<void (PopUpProperties::*)()>(&PopUpProperties::OpenMe)},
+      {"CloseMe", &PopUpProperties::CloseMe},
+      {"EndEvent", &PopUpProperties::EndEvent}};
+  return table.Call(*this, op, arg);
+}
+
+void PopUpProperties::SetRect(bool setRect) {
+  if (setRect && rect) {
+    // Depth scale stays 1: a zero would make the popup's transform impossible to invert, and
+    // hit testing of its buttons needs that inverse.
+    rect->transform().SetLocalScale({scale.x, scale.y, 1});
+    rect->SetOffsetMin({0, 0});
+    rect->SetOffsetMax({0, 0});
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetPivot({0.5f, 0.5f});
+    rect->transform().SetLocalPosition({0, 0, 0});
+  }
+  dataController = Datacontroller::instance;
+  musicController = MusicController::instance;
+}
+
+void PopUpProperties::OpenMe() {
+  gameObject()->SetActive(true);
+}
+void PopUpProperties::OpenMe(const std::string&) {
+  OpenMe();
+}
+void PopUpProperties::OpenMe(int) {
+  OpenMe();
+}
+void PopUpProperties::EndEvent() {
+  CloseMe();
+}
+void PopUpProperties::CloseMe() {
+  gameObject()->SetActive(false);
+}
+bool PopUpProperties::IsShown() const {
+  return gameObject()->activeInHierarchy();
+}
+
+void WarningInterNetPanel::CloseMe() {
+  PopUpProperties::CloseMe();
+  if (MusicController::instance)
+    MusicController::instance->SoundClickButton();
+}
+
+}  // namespace ink

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace ink {
+
+class RectTransform;
+class Datacontroller;
+class MusicController;
+
+/// Base of every popup window: stretched over its parent at a fixed scale, shown and hidden by
+/// activating its object, linked to the persistence and sound controllers.
+class PopUpProperties : public Component {
+  INK_COMPONENT(PopUpProperties)
+ public:
+  Vec2 scale{1.005f, 1.005f};
+  Ref<RectTransform> rect;
+  Ref<Datacontroller> dataController;
+  Ref<MusicController> musicController;
+
+  void Fields(FieldVisitor& v) override;
+  bool CallOperation(std::string_view op, const std::string& arg) override;
+
+  /// Lays the popup out over its parent (when `setRect`) and links the shared controllers.
+  void SetRect(bool setRect);
+  virtual void OpenMe();
+  /// Both overloads ignore their argument and open the popup like `OpenMe()`.
+  void OpenMe(const std::string& desText);
+  void OpenMe(int index);
+  /// Hook for an appearance animation's end: closes the popup.
+  void EndEvent();
+  virtual void CloseMe();
+  bool IsShown() const;
+};
+
+/// The no-internet warning; its only action is closing.
+class WarningInterNetPanel : public PopUpProperties {
+  INK_COMPONENT(WarningInterNetPanel)
+ public:
+  void CloseMe() override;
+};
+
+}  // namespace ink

@@ -1,0 +1,43 @@
+#include "screens/text_need_translate.h"
+
+#include "platform/component_registry.h"
+#include "platform/game_object.h"
+#include "platform/localization.h"
+#include "platform/ui_controls.h"
+
+namespace ink {
+
+INK_REGISTER_COMPONENT(TextNeedTranslate);
+
+void TextNeedTranslate::Fields(FieldVisitor& v) {
+  v.Field("text", text);
+  v.Field("localize", localize);
+}
+
+void TextNeedTranslate::Awake() {
+  if (!text)
+    text = gameObject()->GetComponent<Text>();
+  if (!localize)
+    localize = gameObject()->GetComponent<TermBinding>();
+}
+
+void TextNeedTranslate::SetTerm(const std::string& term) {
+  if (localize)
+    localize->SetTerm(term);
+  else if (text)
+    text->text = Localization::Translate(term);
+}
+
+void TextNeedTranslate::ReplacePlaceholder(const std::string& value) {
+  if (!text)
+    return;
+  std::string& s = text->text;
+  for (size_t at = s.find("xx"); at != std::string::npos; at = s.find("xx", at + value.size()))
+    s.replace(at, 2, value);
+}
+
+std::string TextNeedTranslate::shown() const {
+  return text ? text->text : std::string();
+}
+
+}  // namespace ink

@@ -1,0 +1,134 @@
+#include "screens/ui_properties.h"
+
+#include "data/data_param.h"
+#include "platform/camera.h"
+#include "platform/component_registry.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/operations.h"
+#include "platform/resources.h"
+#include "platform/ui.h"
+#include "platform/web.h"
+#include "screens/popup_properties.h"
+
+namespace ink {
+
+INK_REGISTER_COMPONENT(UIProperties);
+
+void UIProperties::Fields(FieldVisitor& v) {
+  v.Field("selectLevel", selectLevel);
+  v.Field("warningInternetPanel", warningInternetPanel);
+  v.Field("ratePanel", ratePanel);
+  v.Field("parentPopUp", parentPopUp);
+  v.Field("settingPanel", settingPanel);
+  v.Field("typeScreen", typeScreen);
+  v.Field("cam", cam);
+  v.Field("canvasScaler", canvasScaler);
+  v.Field("removeAdsPopup", removeAdsPopup);
+  v.Field("helpPanel", helpPanel);
+}
+
+int UIProperties::AspectClass(int width, int height) {
+  // Single precision, so that 0.6 itself falls in class 1 as the table reads.
+  float r = static_cast<float>(width) / static_cast<float>(height > 0 ? height : 1);
+  if (r <= 0.45f)
+    return -1;
+  if (r <= 0.5f)
+    return 0;
+  if (r <= 0.6f)
+    return 1;
+  return 2;
+}
+
+int UIProperties::CheckScreen() {
+  typeScreen = AspectClass(Screen::width(), Screen::height());
+  return typeScreen;
+}
+
+void UIProperties::SetCanvas() {
+  cam = Camera::main();
+  canvasScaler = parentPopUp ? parentPopUp->GetComponent<CanvasScaler>() : nullptr;
+  int t = CheckScreen();
+  float halfHeight = t <= 0 ? 7.7f : 6.4f;
+  float match = t <= 0 ? 0.2f : (t == 1 ? 0.5f : 1.0f);
+  if (cam)
+    cam->orthographicSize = halfHeight;
+  if (canvasScaler)
+    canvasScaler->matchWidthOrHeight = match;
+}
+
+bool UIProperties::CheckInterNet() {
+  return !Web::InternetReachable();
+}
+
+void UIProperties::ActiveRunTimeWarningInternet() {
+  if (DataParam::warningInternetRunTime && CheckInterNet())
+    ShowWarningInternetPanel();
+}
+
+PopUpProperties* UIProperties::CreatePopup(const char* templatePath) {
+  GameObject* proto = Resources::LoadTemplate(templatePath);
+  if (!proto) {
+    LogError("popup template '{}' is missing", templatePath);
+    return nullptr;
+  }
+  GameObject* copy = Instantiate(proto, parentPopUp ? &parentPopUp->transform() : nullptr);
+  if (!copy)
+    return nullptr;
+  auto* popup = copy->GetComponent<PopUpProperties>();
+  if (!popup) {
+    LogError("popup template '{}' has no popup component", templatePath);
+    return nullptr;
+  }
+  popup->SetRect(true);
+  return popup;
+}
+
+template <class T>
+T* UIProperties::EnsurePopup(Ref<T>& field, const char* templatePath) {
+  if (!field) {
+    PopUpProperties* popup = CreatePopup(templatePath);
+    T* typed = dynamic_cast<T*>(popup);
+    if (popup && !typed)
+      LogError("popup template '{}' has a popup of another kind", templatePath);
+    field.Reset(typed);
+  }
+  return field.get();
+}
+
+void UIProperties::ShowWarningInternetPanel() {
+  if (auto* p = EnsurePopup(warningInternetPanel, "WarningInterNetPanel_0")) {
+    p->OpenMe();
+    p->transform().SetAsLastSibling();
+  }
+}
+
+void UIProperties::ShowHelpPanel() {
+  if (auto* p = EnsurePopup(helpPanel, "HelpPopUp_0"))
+    p->OpenMe();
+}
+
+void UIProperties::ShowRemoveAdsPanel() {
+  if (auto* p = EnsurePopup(removeAdsPopup, "RemoveAdsPopUp_0"))
+    p->OpenMe();
+}
+
+void UIProperties::ShowSettingPanel() {
+  if (auto* p = EnsurePopup(settingPanel, "SettingPopUp_0"))
+    p->OpenMe();
+}
+
+void UIProperties::ShowSelectLevel() {
+  if (auto* p = EnsurePopup(selectLevel, "SelectLevel_0"))
+    p->gameObject()->SetActive(false);
+}
+
+void UIProperties::ShowRatePanel() {
+  if (auto* p = EnsurePopup(ratePanel, "Ratingpanel_0")) {
+    p->OpenMe();
+    SendOperation(p->gameObject(), "DisplayStar");
+  }
+}
+
+}  // namespace ink

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+
+#include "platform/component.h"
+
+namespace ink {
+
+class RectTransform;
+class Camera;
+class CanvasScaler;
+class PopUpProperties;
+class WarningInterNetPanel;
+
+/// The screen base of the scene controllers: fits camera and UI to the screen, creates popups
+/// from their templates on first use, and handles a missing network connection.
+class UIProperties : public Component {
+  INK_COMPONENT(UIProperties)
+ public:
+  // The level grid, rating, settings, ad-removal and help popups are reached through their
+  // popup base; each one's own operations are called by name (e.g. "DisplayStar").
+  Ref<PopUpProperties> selectLevel;
+  Ref<WarningInterNetPanel> warningInternetPanel;
+  Ref<PopUpProperties> ratePanel;
+  Ref<RectTransform> parentPopUp;
+  Ref<PopUpProperties> settingPanel;
+  int typeScreen = 0;
+  Ref<Camera> cam;
+  Ref<CanvasScaler> canvasScaler;
+  Ref<PopUpProperties> removeAdsPopup;
+  Ref<PopUpProperties> helpPanel;
+
+  void Fields(FieldVisitor& v) override;
+
+  void SetCanvas();
+  /// True when the device has no network reachability.
+  bool CheckInterNet();
+  void ShowWarningInternetPanel();
+  void ActiveRunTimeWarningInternet();
+  void ShowHelpPanel();
+  void ShowRemoveAdsPanel();
+  void ShowSettingPanel();
+  void ShowSelectLevel();
+  void ShowRatePanel();
+
+  /// The aspect class of a width ÷ height ratio: −1, 0, 1 or 2.
+  static int AspectClass(int width, int height);
+
+ protected:
+  int CheckScreen();
+  /// The popup of `field`, created from `templatePath` under `parentPopUp` when missing.
+  template <class T>
+  T* EnsurePopup(Ref<T>& field, const char* templatePath);
+
+ private:
+  PopUpProperties* CreatePopup(const char* templatePath);
+};
+
+}  // namespace ink

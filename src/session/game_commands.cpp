@@ -1,0 +1,223 @@
+// The commands of the play scene's controls and of the result popup.
+#include "audio/music_controller.h"
+#include "data/data_param.h"
+#include "data/datacontroller.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "screens/menu_controller.h"
+#include "session/game_controller.h"
+#include "session/hand_tut.h"
+#include "session/level_controller.h"
+#include "telemetry/event_controller.h"
+
+namespace ink {
+
+namespace {
+constexpr const char* kOfflineLine = "show warning internet popup";
+
+SaveData* CommandRecord() {
+  return Datacontroller::instance ? &Datacontroller::instance->saveData : nullptr;
+}
+
+int CommandCatalogueSize() {
+  return static_cast<int>(DataParam::createLevel.info.size());
+}
+
+void ShowInterstitial() {
+  if (Datacontroller::instance)
+    Datacontroller::instance->ShowInter();
+}
+}  // namespace
+
+bool GameController::LoadingShown() const {
+  return loadingPanel && loadingPanel->activeInHierarchy();
+}
+
+bool GameController::GuardL() const {
+  return !LoadingShown() && levelController;
+}
+
+bool GameController::GuardP() const {
+  return !LoadingShown() && state == STATE::PLAY && levelController;
+}
+
+void GameController::ReplayFunc() {
+  if (musicController) {
+    musicController->StopAllMusic();
+    musicController->StopAllSound();
+  }
+  if (Engine* e = Engine::Current())
+    e->LoadSceneAsync("GamePlay");
+  ShowInterstitial();
+}
+
+void GameController::BtnReplay() {
+  if (!GuardL())
+    return;
+  DataParam::canNotDraw = true;
+  ReplayFunc();
+  EventController::FOLLOW_BUTTON_GAMEPLAY("replay");
+  if (musicController)
+    musicController->SoundClickButton();
+}
+
+void GameController::BtnNext() {
+  if (!GuardL())
+    return;
+  if (musicController)
+    musicController->SoundClickButton();
+  DataParam::canNotDraw = true;
+  if (CheckInterNet()) {
+    ShowWarningInternetPanel();
+    LogError("{}", kOfflineLine);
+  } else if (SaveData* save = CommandRecord()) {
+    if (++save->currentLevel > CommandCatalogueSize() - 1)
+      save->currentLevel = 0;
+    if (musicController) {
+      musicController->StopAllMusic();
+      musicController->StopAllSound();
+    }
+    if (Engine* e = Engine::Current())
+      e->LoadSceneAsync("GamePlay");
+    ShowInterstitial();
+    EventController::FOLLOW_BUTTON_GAMEPLAY("next");
+  }
+  DataParam::IQ = 200;
+}
+
+void GameController::BtnHint() {
+  if (!GuardP())
+    return;
+  DataParam::canNotDraw = true;
+  if (musicController)
+    musicController->SoundClickButton();
+  if (hintPanel && hintPanel->activeInHierarchy()) {
+    EventHint();
+  } else if (dataController && dataController->anAds) {
+    EventHint();
+    return;
+  } else if (CheckInterNet()) {
+    ShowWarningInternetPanel();
+    LogError("{}", kOfflineLine);
+  }
+  // Otherwise a rewarded video would be offered; the game shows none yet, so nothing is granted.
+  EventController::FOLLOW_BUTTON_GAMEPLAY("hint");
+}
+
+void GameController::EventHint() {
+  SaveData* save = CommandRecord();
+  DataParam::levelHintOrSkip = save ? save->currentLevel + 1 : 1;
+  EventController::AB_HINT(++DataParam::countHint);
+  if (handTut)
+    handTut->AcitveMe();
+  if (levelController && levelController->allHint)
+    levelController->allHint->SetActive(true);
+  if (hintPanel)
+    hintPanel->SetActive(false);
+  if (hintHand)
+    hintHand->SetActive(false);
+}
+
+void GameController::SelectLvFunc() {
+  if (LoadingShown())
+    return;
+  if (musicController)
+    musicController->SoundClickButton();
+  MenuController::showSelectLevel = true;
+  if (loadingPanel) {
+    loadingPanel->SetActive(true);
+    loadingPanel->transform().SetAsLastSibling();
+  }
+  if (musicController) {
+    musicController->PlaySoundBG(true, 0);
+    musicController->StopAllSound();
+  }
+  EventController::FOLLOW_BUTTON_GAMEPLAY("selectlevel");
+  ShowInterstitial();
+  DataParam::canNotDraw = true;
+  DataParam::IQ = 200;
+}
+
+void GameController::BtnBackSelectLV() {
+  if (state == STATE::PLAY && levelController)
+    SelectLvFunc();
+}
+
+void GameController::BtnHome() {
+  if (!GuardP())
+    return;
+  if (musicController)
+    musicController->SoundClickButton();
+  MenuController::showSelectLevel = false;
+  if (loadingPanel) {
+    loadingPanel->SetActive(true);
+    loadingPanel->transform().SetAsLastSibling();
+  }
+  if (musicController) {
+    musicController->PlaySoundBG(true, 0);
+    musicController->StopAllSound();
+  }
+  ShowInterstitial();
+  DataParam::canNotDraw = true;
+  DataParam::IQ = 200;
+}
+
+void GameController::BtnSkip(const std::string& name) {
+  if (!GuardP())
+    return;
+  DataParam::canNotDraw = true;
+  if (musicController)
+    musicController->SoundClickButton();
+  if (dataController && dataController->anAds) {
+    EventSkipLevel();
+    return;
+  }
+  if (CheckInterNet()) {
+    ShowWarningInternetPanel();
+    LogError("{}", kOfflineLine);
+  }
+  // Online, a rewarded video would be offered; the game shows none yet, so nothing is granted.
+  EventController::FOLLOW_BUTTON_GAMEPLAY(name);
+}
+
+void GameController::EventSkipLevel() {
+  if (musicController) {
+    musicController->StopAllMusic();
+    musicController->StopAllSound();
+  }
+  SaveData* save = CommandRecord();
+  if (save) {
+    DataParam::levelHintOrSkip = save->currentLevel + 1;
+    int size = CommandCatalogueSize();
+    if (save->currentLevel == save->hightestLevel && save->hightestLevel < size)
+      ++save->hightestLevel;
+    if (++save->currentLevel > size - 1)
+      save->currentLevel = 0;
+  }
+  DataParam::countLoseLevel = 0;
+  DataParam::IQ = 200;
+  if (Engine* e = Engine::Current())
+    e->LoadScene("GamePlay");
+}
+
+void GameController::BtnHelp() {
+  if (!GuardP())
+    return;
+  DataParam::canNotDraw = true;
+  ShowHelpPanel();
+  if (musicController)
+    musicController->SoundClickButton();
+  EventController::FOLLOW_BUTTON_GAMEPLAY("btn_help");
+}
+
+void GameController::BtnRemoveAds() {
+  if (!GuardP())
+    return;
+  DataParam::canNotDraw = true;
+  EventController::FOLLOW_BUTTON_GAMEPLAY("gameplay_removeads_click");
+  ShowRemoveAdsPanel();
+  if (musicController)
+    musicController->SoundClickButton();
+}
+
+}  // namespace ink

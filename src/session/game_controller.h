@@ -1,0 +1,112 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/math.h"
+#include "screens/ui_properties.h"
+
+namespace ink {
+
+class Datacontroller;
+class MusicController;
+class LevelController;
+class DrawingManager;
+class Button;
+class Image;
+class Text;
+class SkeletonPlayer;
+class StatePlayer;
+class TextNeedTranslate;
+class ResultPanel;
+class CountTimeResult;
+class HandTut;
+
+/// The controller of the "GamePlay" scene: loads the level the saved record names, gates
+/// drawing, runs the countdown after the first stroke, decides the level once, and carries out
+/// the player's in-level commands.
+class GameController : public UIProperties {
+  INK_COMPONENT(GameController)
+ public:
+  enum class STATE : int32_t { BEGIN = 0, PLAY = 1, RESULT = 2 };
+
+  /// The controller of the current "GamePlay" scene.
+  static GameController* instance;
+  /// Raised by every ordinary level start, back to 0 at 2.
+  static int countShowHelp;
+
+  STATE state = STATE::BEGIN;
+  Ref<Datacontroller> dataController;
+  Ref<LevelController> levelController;
+  Ref<MusicController> musicController;
+  Ref<DrawingManager> drawingManager;
+  Ref<GameObject> loadingPanel;
+  Ref<GameObject> hintPanel;
+  Ref<GameObject> hintHand;
+  Ref<GameObject> maskBtn;
+  Ref<Button> btnHint, btnSkip, btnHome, btnSelectLevel, btnRemoveAds, btnReset;
+  Ref<TextNeedTranslate> levelText, desText;
+  Ref<ResultPanel> resultPanel;
+  Ref<GameObject> btnHelp;
+  std::vector<Ref<Image>> imageAn;
+  std::vector<Ref<Text>> textAn;
+  std::vector<Ref<SkeletonPlayer>> skeAn;
+  Ref<CountTimeResult> countTimeResult;
+  Ref<StatePlayer> GamePlayPanel;
+  bool win = false;
+  /// The decided level was lost because the player's own line killed a protector.
+  bool lostByDraw = false;
+  Ref<HandTut> handTut;
+  Color colorAn{0, 0, 0, 0};
+  Vec2 maskPos;
+  Ref<GameObject> level;
+  bool acitveAll = false;
+  bool lockDrawBecauseSpecialLevel = false;
+  float timeTemp = 1;
+
+  void Fields(FieldVisitor& v) override;
+  bool CallOperation(std::string_view op, const std::string& arg) override;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
+
+  bool CheckPanelActive();
+  void AnUI();
+  void Loadlevel();
+  void ChangeStageBegin();
+  void EndDrawFunc();
+  void CountTimeResultFunc();
+  void WinFunc();
+  void LoseFunc(bool loseByDraw);
+  void FirstOpenWin();
+  void Vibrate();
+
+  // Commands of the scene's controls and the result popup.
+  void ReplayFunc();
+  void BtnReplay();
+  void BtnNext();
+  void BtnHint();
+  void EventHint();
+  void SelectLvFunc();
+  void BtnBackSelectLV();
+  void BtnHome();
+  void BtnSkip(const std::string& name);
+  void EventSkipLevel();
+  void BtnHelp();
+  void BtnRemoveAds();
+
+ private:
+  bool LoadingShown() const;
+  /// Ignored while loading or without a level.
+  bool GuardL() const;
+  /// Ignored while loading, outside PLAY, or without a level.
+  bool GuardP() const;
+  void SetControlsInteractable(bool reset, bool selectLevel, bool home, bool skip, bool hint);
+};
+
+}  // namespace ink

@@ -1,0 +1,158 @@
+#include "session/result_presentation.h"
+
+#include "audio/music_controller.h"
+#include "data/data_param.h"
+#include "data/datacontroller.h"
+#include "platform/component_registry.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/operations.h"
+#include "platform/state_player.h"
+#include "platform/ui_controls.h"
+#include "screens/text_need_translate.h"
+#include "session/game_controller.h"
+#include "session/level_controller.h"
+#include "telemetry/event_controller.h"
+
+namespace ink {
+
+INK_REGISTER_COMPONENT(CountTimeResult);
+INK_REGISTER_COMPONENT(GamePlayPanel);
+INK_REGISTER_COMPONENT(ResultPanel);
+
+// ---------------------------------------------------------------------------------------------
+// Countdown panel
+
+void CountTimeResult::Fields(FieldVisitor& v) {
+  v.Field("anim", anim);
+  v.Field("timeText", timeText);
+}
+
+void CountTimeResult::OpenMe() {
+  if (timeText)
+    timeText->text = std::to_string(DataParam::countTimeResult);
+  if (anim)
+    anim->Play("CountTimeResult");
+  gameObject()->SetActive(true);
+  if (MusicController::instance)
+    MusicController::instance->SoundCountTime();
+}
+
+void CountTimeResult::PlayMe() {
+  if (timeText)
+    timeText->text = std::to_string(DataParam::countTimeResult);
+  if (anim)
+    anim->Play("CountTimeResult", -1, 0);
+}
+
+void CountTimeResult::CloseMe() {
+  gameObject()->SetActive(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Controls panel hook
+
+bool GamePlayPanel::CallOperation(std::string_view op, const std::string& arg) {
+  static const OperationTable<GamePlayPanel> table{{"EventEndOn", &GamePlayPanel::EventEndOn},
+                                                   {"EventEndOff", &GamePlayPanel::EventEndOff}};
+  return table.Call(*this, op, arg);
+}
+
+void GamePlayPanel::EventEndOn() {
+  if (GameController::instance)
+    GameController::instance->ChangeStageBegin();
+}
+
+void GamePlayPanel::EventEndOff() {
+  GameController* session = GameController::instance;
+  if (!session)
+    return;
+  if (session->win)
+    StartRoutine(delayShowWin());
+  else
+    StartRoutine(delayShowLose());
+}
+
+Routine GamePlayPanel::delayShowLose() {
+  co_await WaitForSeconds{kResultDelay};
+  if (GameController::instance)
+    GameController::instance->ReplayFunc();
+}
+
+Routine GamePlayPanel::delayShowWin() {
+  co_await WaitForSeconds{kResultDelay};
+  GameController* session = GameController::instance;
+  if (!session)
+    co_return;
+  if (session->resultPanel)
+    session->resultPanel->OpenMe();
+  if (session->levelController && session->levelController->effectWin)
+    session->levelController->effectWin->SetActive(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Result popup
+
+void ResultPanel::Fields(FieldVisitor& v) {
+  PopUpProperties::Fields(v);
+  v.Field("btnNext", btnNext);
+  v.Field("btnSkip", btnSkip);
+  v.Field("moreGamePanel", moreGamePanel);
+  v.Field("moreGameObj", moreGameObj);
+  v.Field("iqText", iqText);
+}
+
+bool ResultPanel::CallOperation(std::string_view op, const std::string& arg) {
+  static const OperationTable<ResultPanel> table{{"BtnNext", &ResultPanel::BtnNext},
+                                                 {"BtnReplay", &ResultPanel::BtnReplay},
+                                                 {"BtnSelectLevel", &ResultPanel::BtnSelectLevel},
+                                                 {"BtnSkip", &ResultPanel::BtnSkip}};
+  return table.Call(*this, op, arg) || PopUpProperties::CallOperation(op, arg);
+}
+
+void ResultPanel::OpenMe() {
+  // The cross-promotion tile and panel stay hidden until the game has a catalogue of them.
+  if (moreGameObj)
+    moreGameObj->SetActive(false);
+  if (moreGamePanel)
+    moreGamePanel->SetActive(false);
+  PopUpProperties::OpenMe();
+  if (!gameController) {
+    gameController = GameController::instance;
+    dataController = Datacontroller::instance;
+    musicController = MusicController::instance;
+  }
+  if (btnNext)
+    btnNext->SetActive(true);
+  if (btnSkip)
+    btnSkip->SetActive(false);
+  if (musicController)
+    musicController->PlaySoundWinPopUp(true);
+  SaveData* save = dataController ? &dataController->saveData : nullptr;
+  int levelNumber = save ? save->currentLevel + 1 : 1;
+  EventController::WIN_LEVEL_EVENT(levelNumber);
+  if (gameController)
+    gameController->FirstOpenWin();
+  LogError("IQ {}", DataParam::IQ);
+  if (iqText)
+    iqText->SetTermAndReplace("iq", std::to_string(DataParam::IQ));
+}
+
+void ResultPanel::BtnNext() {
+  if (GameController::instance)
+    GameController::instance->BtnNext();
+}
+void ResultPanel::BtnReplay() {
+  if (GameController::instance)
+    GameController::instance->BtnReplay();
+}
+void ResultPanel::BtnSelectLevel() {
+  if (GameController::instance)
+    GameController::instance->SelectLvFunc();
+}
+void ResultPanel::BtnSkip(const std::string& name) {
+  if (GameController::instance)
+    GameController::instance->BtnSkip(name);
+}
+
+}  // namespace ink

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+
+#include "platform/component.h"
+#include "platform/routine.h"
+#include "screens/popup_properties.h"
+
+namespace ink {
+
+class StatePlayer;
+class Text;
+class TextNeedTranslate;
+class GameController;
+
+/// The countdown panel: shows the seconds left after the stroke and pulses at every tick.
+class CountTimeResult : public Component {
+  INK_COMPONENT(CountTimeResult)
+ public:
+  Ref<StatePlayer> anim;
+  Ref<Text> timeText;
+
+  void Fields(FieldVisitor& v) override;
+  void OpenMe();
+  void PlayMe();
+  void CloseMe();
+};
+
+/// Turns the ends of the controls panel's intro and outro into session steps, and after a
+/// decided level waits briefly before the replay (loss) or the result popup (win).
+class GamePlayPanel : public Component {
+  INK_COMPONENT(GamePlayPanel)
+ public:
+  static constexpr float kResultDelay = 0.8f;
+
+  bool CallOperation(std::string_view op, const std::string& arg) override;
+  void EventEndOn();
+  void EventEndOff();
+
+ private:
+  Routine delayShowLose();
+  Routine delayShowWin();
+};
+
+/// The popup shown after a won level: next, replay, level selection, and the score.
+class ResultPanel : public PopUpProperties {
+  INK_COMPONENT(ResultPanel)
+ public:
+  Ref<GameObject> btnNext;
+  Ref<GameObject> btnSkip;
+  Ref<GameObject> moreGamePanel;
+  Ref<GameObject> moreGameObj;
+  Ref<TextNeedTranslate> iqText;
+
+  void Fields(FieldVisitor& v) override;
+  bool CallOperation(std::string_view op, const std::string& arg) override;
+  void OpenMe() override;
+  void BtnNext();
+  void BtnReplay();
+  void BtnSelectLevel();
+  void BtnSkip(const std::string& name);
+
+ private:
+  Ref<GameController> gameController;
+};
+
+}  // namespace ink

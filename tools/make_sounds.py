@@ -69,13 +69,13 @@ def envelope(n, attack, release, hold_decay=None):
     return out
 
 
-def partials(freq, seconds, spec, attack=0.003, release=0.03, vibrato=None):
-    """A sum of sine partials: spec is [(ratio, gain, decay per second)]."""
+def partials(freq, seconds, partial_list, attack=0.003, release=0.03, vibrato=None):
+    """A sum of sine partials: partial_list is [(ratio, gain, decay per second)]."""
     n = int(seconds * RATE)
     env = envelope(n, attack, release)
     out = [0.0] * n
     nyquist = RATE * 0.45
-    for ratio, gain, decay in spec:
+    for ratio, gain, decay in partial_list:
         f = freq * ratio
         if f >= nyquist:
             continue
@@ -97,8 +97,8 @@ def partials(freq, seconds, spec, attack=0.003, release=0.03, vibrato=None):
 
 def pluck(note, seconds=0.6):
     f = hz(note)
-    spec = [(k, 1.0 / k ** 1.4, 2.0 + 1.6 * k) for k in range(1, 7)]
-    return partials(f, seconds, spec, attack=0.002, release=0.05)
+    partial_list = [(k, 1.0 / k ** 1.4, 2.0 + 1.6 * k) for k in range(1, 7)]
+    return partials(f, seconds, partial_list, attack=0.002, release=0.05)
 
 
 def marimba(note, seconds=0.5):
@@ -117,11 +117,11 @@ def pad(notes, seconds):
     """A soft chord: three slightly detuned voices per note, slow attack and release."""
     n = int(seconds * RATE)
     out = [0.0] * n
-    spec = [(1, 1.0, 0.0), (2, 0.3, 0.0), (3, 0.12, 0.0), (4, 0.05, 0.0)]
+    partial_list = [(1, 1.0, 0.0), (2, 0.3, 0.0), (3, 0.12, 0.0), (4, 0.05, 0.0)]
     for note in notes:
         for cents in (-5, 0, 5):
             f = hz(note) * 2 ** (cents / 1200)
-            voice = partials(f, seconds, spec, attack=min(0.35, seconds / 3),
+            voice = partials(f, seconds, partial_list, attack=min(0.35, seconds / 3),
                              release=min(0.45, seconds / 2))
             for i, v in enumerate(voice):
                 out[i] += v / 3

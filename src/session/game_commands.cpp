@@ -118,12 +118,10 @@ void GameController::EventHint() {
     hintHand->SetActive(false);
 }
 
-void GameController::SelectLvFunc() {
-  if (LoadingShown())
-    return;
+void GameController::LeaveForMenu(bool openGrid, const char* analyticsValue) {
   if (musicController)
     musicController->SoundClickButton();
-  MenuController::showSelectLevel = true;
+  MenuController::showSelectLevel = openGrid;
   if (loadingPanel) {
     loadingPanel->SetActive(true);
     loadingPanel->transform().SetAsLastSibling();
@@ -132,10 +130,17 @@ void GameController::SelectLvFunc() {
     musicController->PlaySoundBG(true, 0);
     musicController->StopAllSound();
   }
-  EventController::FOLLOW_BUTTON_GAMEPLAY("selectlevel");
+  if (analyticsValue)
+    EventController::FOLLOW_BUTTON_GAMEPLAY(analyticsValue);
   ShowInterstitial();
   DataParam::canNotDraw = true;
   DataParam::IQ = 200;
+}
+
+void GameController::SelectLvFunc() {
+  if (LoadingShown())
+    return;
+  LeaveForMenu(true, "selectlevel");
 }
 
 void GameController::BtnBackSelectLV() {
@@ -144,22 +149,8 @@ void GameController::BtnBackSelectLV() {
 }
 
 void GameController::BtnHome() {
-  if (!GuardP())
-    return;
-  if (musicController)
-    musicController->SoundClickButton();
-  MenuController::showSelectLevel = false;
-  if (loadingPanel) {
-    loadingPanel->SetActive(true);
-    loadingPanel->transform().SetAsLastSibling();
-  }
-  if (musicController) {
-    musicController->PlaySoundBG(true, 0);
-    musicController->StopAllSound();
-  }
-  ShowInterstitial();
-  DataParam::canNotDraw = true;
-  DataParam::IQ = 200;
+  if (GuardP())
+    LeaveForMenu(false, nullptr);
 }
 
 void GameController::BtnSkip(const std::string& name) {

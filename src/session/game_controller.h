@@ -107,6 +107,8 @@ class GameController : public UIProperties {
   /// Ignored while loading, outside PLAY, or without a level.
   bool GuardP() const;
   void SetControlsInteractable(bool reset, bool selectLevel, bool home, bool skip, bool hint);
+  /// Through the loading screen to the menu, which opens its level grid when `openGrid`.
+  void LeaveForMenu(bool openGrid, const char* analyticsValue);
 };
 
 }  // namespace ink

@@ -1,7 +1,5 @@
 #include "platform/state_player.h"
 
-#include "platform/ui.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -92,8 +90,6 @@ void StatePlayer::Pose(const Layer& layer) {
     const StateTrack& track = *target.track;
     Transform& t = go->transform();
     if (!track.position.empty()) {
-      // Interface elements move relative to their anchors, so that a panel slides in from
-      // wherever the layout puts it on this screen.
       Vec2 p = Sample(track.position, time);
       if (auto* rect = go->GetComponent<RectTransform>())
         rect->SetAnchoredPosition(p);

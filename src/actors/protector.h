@@ -83,6 +83,10 @@ class Protector : public Component {
 
   /// The walking rule.
   void FixedUpdate() override;
+
+ private:
+  int completeListener_ = 0;
+  int eventListener_ = 0;
 };
 
 /// The hit box of a protector: judges every contact that begins with it.
@@ -97,6 +101,12 @@ class BoxProtector : public Component {
 
   void Fields(FieldVisitor& v) override;
   void OnCollisionEnter2D(const Collision2D& collision) override;
+
+ private:
+  /// The level is lost by `actor` reaching the protector.
+  void LosingContact(ObjectController& actor);
+  void CoupleContact(ObjectController& couple);
+  void PortalContact(ObjectController& portal);
 };
 
 }  // namespace ink

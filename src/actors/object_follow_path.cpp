@@ -59,7 +59,7 @@ void ObjectFollowPath::ActiveAllObjectController() {
   actor->canActive = true;
   actor->ActiveMe();
   if (actor->playSound)
-    if (MusicController* music = MusicController::instance)
+    if (MusicController* music = MusicController::instance.get())
       music->SoundSaw();
 }
 

@@ -198,7 +198,7 @@ void BoxProtector::OnCollisionEnter2D(const Collision2D& collision) {
   if (actor->nameLoseBonus.empty())
     return;
   protector->PlayAnim(0, actor->nameLoseBonus, false);
-  if (MusicController* music = MusicController::instance)
+  if (MusicController* music = MusicController::instance.get())
     if (LevelController* level = session->levelController.get())
       music->PlaySoundFinishToLose(true, level->indexSoundLoseBonus);
 }
@@ -227,7 +227,7 @@ void BoxProtector::CoupleContact(ObjectController& couple) {
   LogError("======== couple 2");
   if (level->coutCouple <= 0) {
     level->typeTime = LevelController::TYPETIME::ENDTIMEWIN;
-    if (MusicController* music = MusicController::instance)
+    if (MusicController* music = MusicController::instance.get())
       music->PlaySoundFinishToWin(true, level->indexSoundFinishToWin);
     protector->PlayAnim(0, protector->nameWin, protector->loopWin);
     couple.PlayAnim(0, couple.nameWin, couple.loopWin);
@@ -254,7 +254,7 @@ void BoxProtector::PortalContact(ObjectController& portal) {
   LevelController* level = GameController::instance->levelController.get();
   Transform& body = protector->transform();
   body.SetPosition(exit->transform().position());
-  if (MusicController* music = MusicController::instance)
+  if (MusicController* music = MusicController::instance.get())
     music->SoundJumpPortal();
   if (level && level->specialLevel != 0) {
     if (Rigidbody2D* rid = protector->rid.get()) {

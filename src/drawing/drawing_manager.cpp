@@ -14,6 +14,7 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/run_state.h"
+#include "session/game_controller.h"
 
 namespace ink {
 
@@ -405,6 +406,8 @@ void DrawingManager::AbandonTouch() {
 }
 
 void DrawingManager::NotifySession() {
+  if (GameController::instance)
+    GameController::instance->EndDrawFunc();
   if (endDrawListener)
     endDrawListener();
 }

@@ -145,7 +145,8 @@ class DrawingManager : public Component {
   Ref<GameObject> massCenterClone;
   /// The number the next stroke body's name receives.
   static int32_t cloneNumber;
-  /// Told when a finished stroke ends the drawing (the session controller's `EndDrawFunc`).
+  /// Also told, after the session controller's `EndDrawFunc`, when a finished stroke ends the
+  /// drawing; tests of the drawing alone listen here.
   static std::function<void()> endDrawListener;
 
   void Fields(FieldVisitor& v) override;

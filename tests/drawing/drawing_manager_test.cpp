@@ -336,12 +336,13 @@ TEST_P(StrokeMass, FollowsThePointCountOnlyWithDynamicMass) {
 INSTANTIATE_TEST_SUITE_P(Mass, StrokeMass,
                          testing::Values(MassCase{true, (1 + 10) * 0.5f}, MassCase{false, 0.5f}));
 
-struct CenterCase {
+struct ManagerCenterCase {
   int32_t precision;
   Vec2 expected;
 };
 
-class StrokeCenterOfMass : public DrawingTest, public testing::WithParamInterface<CenterCase> {};
+class StrokeCenterOfMass : public DrawingTest,
+                           public testing::WithParamInterface<ManagerCenterCase> {};
 
 TEST_P(StrokeCenterOfMass, IsTheWeightedMeanOfSegmentMidpoints) {
   manager->massCenterPrecision = GetParam().precision;
@@ -364,7 +365,8 @@ TEST_P(StrokeCenterOfMass, IsTheWeightedMeanOfSegmentMidpoints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Precision, StrokeCenterOfMass,
-                         testing::Values(CenterCase{0, {1.25f, 0}}, CenterCase{1, {1.4f, 0}}));
+                         testing::Values(ManagerCenterCase{0, {1.25f, 0}},
+                                         ManagerCenterCase{1, {1.4f, 0}}));
 
 TEST_F(DrawingTest, FixedPositionLeavesTheBodyWhereItWasDrawnAndTheSessionWaiting) {
   manager->fixedPosition = true;

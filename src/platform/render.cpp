@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -76,13 +77,16 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, const std::s
   return Track(std::shared_ptr<Texture>(new Texture(rgba, name)));
 }
 
-std::shared_ptr<Texture> Texture::FromImageBytes(std::string_view bytes, const std::string& name) {
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
-  if (!s) {
-    LogError("image '{}' is not readable: {}", name, IMG_GetError());
+std::shared_ptr<Texture> Texture::FromRgba(int width, int height, const uint8_t* rgba,
+                                           const std::string& name) {
+  if (width <= 0 || height <= 0 || !rgba)
     return nullptr;
-  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s)
+    return nullptr;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, rgba + size_t(y) * width * 4,
+                size_t(width) * 4);
   return FromSurface(s, name);
 }
 

@@ -57,9 +57,10 @@ class Texture {
   /// A PNG from the resources by path ("images/rock" is resources/images/rock.png), cached;
   /// nullptr (and one diagnostic line per path) when it cannot be read.
   static std::shared_ptr<Texture> Load(const std::string& path);
-  /// An image from encoded bytes (PNG, JPEG...), such as a downloaded icon; nullptr when the
-  /// bytes are not an image.
-  static std::shared_ptr<Texture> FromImageBytes(std::string_view bytes, const std::string& name);
+  /// A picture of `width` × `height` 8-bit RGBA pixels, rows from the top (a downloaded icon
+  /// as the web request decoded it); nullptr for a bad size.
+  static std::shared_ptr<Texture> FromRgba(int width, int height, const uint8_t* rgba,
+                                           const std::string& name);
   /// Takes ownership of `surface` (any format; converted to RGBA32).
   static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, const std::string& name);
 

@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
+#include <array>
+#include <filesystem>
+#include <vector>
+
+#include "platform/harness.h"
+#include "platform/log.h"
 #include "platform/render.h"
 #include "platform/text_raster.h"
 #include "support/canvas.h"
@@ -100,6 +108,64 @@ TEST(DrawList, TextIsDrawnAndCachedByContent) {
     lit += canvas.At(x, 30).r > 128;
   EXPECT_GT(lit, 20);
   EXPECT_EQ(canvas.At(2, 30).r, 0);  // centred: the left edge stays empty
+}
+
+TEST(DrawList, ATextureFromPixelsIsDrawnUpright) {
+  // 16×16 pixels in quarters: red, green on top; blue, white below.
+  const std::array<uint8_t, 4> quarter[2][2] = {{{255, 0, 0, 255}, {0, 255, 0, 255}},
+                                                {{0, 0, 255, 255}, {255, 255, 255, 255}}};
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      rgba.insert(rgba.end(), quarter[y / 8][x / 8].begin(), quarter[y / 8][x / 8].end());
+  auto tex = Texture::FromRgba(16, 16, rgba.data(), "icon");
+  ASSERT_TRUE(tex);
+  EXPECT_FALSE(Texture::FromRgba(0, 16, rgba.data(), "empty"));
+  test::Canvas canvas(40, 40);
+  DrawList list(canvas.PixelView());
+  list.TexturedQuad(Affine{}, *tex, {0, 0, 40, 40}, {0, 0, 1, 1}, Color{});
+  list.Flush(canvas.renderer());
+  auto rgb = [&](int x, int y) {
+    SDL_Color c = canvas.At(x, y);
+    return std::array<int, 3>{c.r, c.g, c.b};
+  };
+  EXPECT_EQ(rgb(5, 5), (std::array<int, 3>{255, 0, 0}));
+  EXPECT_EQ(rgb(35, 5), (std::array<int, 3>{0, 255, 0}));
+  EXPECT_EQ(rgb(5, 35), (std::array<int, 3>{0, 0, 255}));
+  EXPECT_EQ(rgb(35, 35), (std::array<int, 3>{255, 255, 255}));
+}
+
+TEST(DrawList, APngSpriteIsSizedByItsPixelsPerUnit) {
+  // A 20×10 orange PNG written into a resource folder of its own.
+  auto root = std::filesystem::temp_directory_path() /
+              ("inkguard-png-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::create_directories(root / "images");
+  SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(png, nullptr, SDL_MapRGBA(png->format, 255, 128, 0, 255));
+  ASSERT_EQ(IMG_SavePNG(png, (root / "images" / "plank.png").string().c_str()), 0);
+  SDL_FreeSurface(png);
+  {
+    HarnessOptions o;
+    o.resourceRoots = {root};
+    Harness h(o);
+    Sprite plank;
+    plank.texture = "images/plank";
+    plank.pixelsPerUnit = 1;  // one world unit a pixel: 20×10 units around the centre
+    EXPECT_EQ(plank.LocalRect(), (Rect{-10, -5, 20, 10}));
+    test::Canvas canvas(40, 40);
+    DrawList list(canvas.PixelView());
+    Affine at;
+    at.t = {20, 20, 0};
+    list.DrawSprite(at, plank, plank.LocalRect(), Color{});
+    list.Flush(canvas.renderer());
+    EXPECT_EQ(canvas.At(12, 20).g, 128);
+    EXPECT_EQ(canvas.At(20, 12).g, 0);  // above its 10-unit height
+    Log::Capture capture;
+    plank.texture = "images/missing";
+    EXPECT_FALSE(plank.LoadedTexture());
+    EXPECT_TRUE(capture.Contains("images/missing"));
+  }
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

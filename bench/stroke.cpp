@@ -150,7 +150,8 @@ int main() {
   double equal[3], unequal[3];
   StrokeRun longest;
   for (int i = 0; i < 3; ++i) {
-    int repeats = lengths[i] <= 500 ? 5 : 2;
+    // Short strokes are over in a moment: more runs give a steadier best.
+    int repeats = lengths[i] == 50 ? 20 : lengths[i] == 500 ? 5 : 3;
     equal[i] = BestPerPoint(lengths[i], 0.2f, 0.2f, repeats, i == 2 ? &longest : nullptr);
     std::printf("equal widths   %5d points: %8.2f us per point\n", lengths[i], equal[i] * 1e6);
   }

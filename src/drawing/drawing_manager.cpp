@@ -314,12 +314,17 @@ void DrawingManager::DrawVisibleLine() {
     }
     return;
   }
-  if (widthStart == widthEnd)
-    ExtendStrokeOutline(newVerticies, widthStart, newVerticies2, colliderAngle);
-  else
+  // With equal widths only the last rung moves and one is added, so the collider keeps the
+  // pieces of all the others; otherwise every rung moves.
+  size_t sameRungs = 0;
+  if (widthStart == widthEnd) {
+    if (ExtendStrokeOutline(newVerticies, widthStart, newVerticies2, colliderAngle))
+      sameRungs = newVerticies.size() - 2;
+  } else {
     BuildStrokeOutline(newVerticies, widthStart, widthEnd, newVerticies2, colliderAngle);
+  }
   if (polygonCollider) {
-    polygonCollider->SetPath(newVerticies2);
+    polygonCollider->SetStrokePath(newVerticies2, sameRungs);
     polygonCollider->SetSharedMaterial(material.get());
   }
 }
@@ -334,11 +339,12 @@ void DrawingManager::EndDrawing() {
       return;
     newVerticies.push_back(PointerPosition() - StrokeOrigin());
     if (colliderType == ColliderTypeChoices::Polygon_Collider) {
+      const std::vector<Vec2> drawn = newVerticies2;
       newVerticies2.clear();
       std::span<const Vec2> strokePoints(newVerticies.data(), newVerticies.size() - 1);
       BuildStrokeOutline(strokePoints, widthStart, widthEnd, newVerticies2, colliderAngle);
       if (polygonCollider) {
-        polygonCollider->SetPath(newVerticies2);
+        polygonCollider->SetStrokePath(newVerticies2, SameOutlineRungs(drawn, newVerticies2));
         polygonCollider->SetSharedMaterial(material.get());
       }
     }

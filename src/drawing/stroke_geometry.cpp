@@ -37,12 +37,12 @@ void BuildStrokeOutline(std::span<const Vec2> points, float widthStart, float wi
   }
 }
 
-void ExtendStrokeOutline(std::span<const Vec2> points, float width, std::vector<Vec2>& outline,
+bool ExtendStrokeOutline(std::span<const Vec2> points, float width, std::vector<Vec2>& outline,
                          float& angle) {
   const size_t n = points.size() - 1;
   if (n < 2 || outline.size() != 2 * n) {
     BuildStrokeOutline(points, width, width, outline, angle);
-    return;
+    return false;
   }
   angle = SegmentAngle(points[n - 1], points[n]);
   Vec2 offset = RungOffset(angle, width);
@@ -50,6 +50,18 @@ void ExtendStrokeOutline(std::span<const Vec2> points, float width, std::vector<
   outline.back() = points[n - 1] + offset;
   outline.insert(outline.begin(), points[n] - offset);
   outline.push_back(points[n] + offset);
+  return true;
+}
+
+size_t SameOutlineRungs(std::span<const Vec2> a, std::span<const Vec2> b) {
+  if (a.size() % 2 != 0 || b.size() % 2 != 0)
+    return 0;
+  const size_t na = a.size() / 2, nb = b.size() / 2;
+  size_t same = 0;
+  while (same < na && same < nb && a[na - 1 - same] == b[nb - 1 - same] &&
+         a[na + same] == b[nb + same])
+    ++same;
+  return same;
 }
 
 void AddCenterOfMassSamples(std::span<const Vec2> points, int32_t precision, Vec2& sum,

@@ -22,9 +22,13 @@ void BuildStrokeOutline(std::span<const Vec2> points, float widthStart, float wi
 /// Brings `outline`, the outline of all but the last of `points`, up to the outline of all of
 /// them, touching only the two rungs that change. Only valid when the thickness is the same
 /// along the whole stroke (equal widths), where every earlier rung stays as it is; the result
-/// is then exactly what `BuildStrokeOutline` gives.
-void ExtendStrokeOutline(std::span<const Vec2> points, float width, std::vector<Vec2>& outline,
+/// is then exactly what `BuildStrokeOutline` gives. Returns false when `outline` did not fit
+/// and was built whole instead.
+bool ExtendStrokeOutline(std::span<const Vec2> points, float width, std::vector<Vec2>& outline,
                          float& angle);
+
+/// How many rungs (the pairs L(i), R(i), from the first point on) two outlines share exactly.
+size_t SameOutlineRungs(std::span<const Vec2> a, std::span<const Vec2> b);
 
 /// Adds the centre-of-mass samples of the polyline `points`: each segment's midpoint, weighted
 /// by 1 + ⌊length × precision⌋ (a segment whose weight would be negative adds nothing).

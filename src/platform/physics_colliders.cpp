@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <span>
 
 #include "platform/component_registry.h"
 #include "platform/game_object.h"
@@ -18,7 +20,7 @@ INK_REGISTER_COMPONENT(EdgeCollider2D);
 INK_REGISTER_COMPONENT(PolygonCollider2D);
 
 namespace {
-void ReportNonFinitePoints(const Collider2D& c, const std::vector<Vec2>& points) {
+void ReportNonFinitePoints(const Collider2D& c, std::span<const Vec2> points) {
   if (!std::all_of(points.begin(), points.end(), physics::IsFinite))
     LogError("{}: {} has points that are not numbers; they are left out", c.gameObject()->Path(),
              c.TypeName());
@@ -125,26 +127,69 @@ void PolygonCollider2D::Fields(FieldVisitor& v) {
 
 void PolygonCollider2D::SetPath(std::vector<Vec2> points) {
   points_ = std::move(points);
+  sameRungs_ = 0;
   ReportNonFinitePoints(*this, points_);
   MarkShapeDirty();
 }
 
+void PolygonCollider2D::SetStrokePath(const std::vector<Vec2>& points, size_t sameRungs) {
+  points_ = points;
+  sameRungs_ = std::min(sameRungs_, sameRungs);
+  // The rungs it shares with the path set before were checked then.
+  size_t rungs = points_.size() / 2;
+  size_t same = std::min(sameRungs, rungs);
+  ReportNonFinitePoints(*this, std::span<const Vec2>(points_.data(), rungs - same));
+  ReportNonFinitePoints(*this, std::span<const Vec2>(points_).subspan(rungs + same));
+  MarkShapeDirty();
+}
+
+size_t PolygonCollider2D::ReusablePieces(const physics::Affine2& toBody) const {
+  const physics::Affine2& b = builtToBody_;
+  if (!builtStroke_ || toBody.a != b.a || toBody.b != b.b || toBody.c != b.c || toBody.d != b.d ||
+      toBody.t != b.t || points_.size() < 4 || points_.size() % 2 != 0)
+    return 0;
+  // The piece that ends at the last rung was closed there because the stroke ended; once it
+  // goes on, that piece may come out differently.
+  size_t limit = std::min({sameRungs_, builtLastRung_, points_.size() / 2 - 1});
+  return static_cast<size_t>(std::lower_bound(pieceEndRungs_.begin(), pieceEndRungs_.end(), limit) -
+                             pieceEndRungs_.begin());
+}
+
 void PolygonCollider2D::BuildPieces(const physics::Affine2& toBody,
                                     std::vector<physics::Piece>& out) const {
-  if (points_.size() > static_cast<size_t>(physics::kMaxTriangulatedPoints) &&
-      !physics::IsStrokeOutline(points_))
-    LogError("{}: PolygonCollider2D outline of {} points is thinned to {} points",
-             gameObject()->Path(), points_.size(), physics::kMaxTriangulatedPoints);
-  std::vector<Vec2> body;
-  body.reserve(points_.size());
-  for (Vec2 p : points_)
-    body.push_back(toBody.Apply(p + offset()));
-  physics::ConvexList convex;
-  physics::SplitOutline(points_, body, convex);
+  sameRungs_ = std::numeric_limits<size_t>::max();
   physics::Piece piece;
-  for (size_t i = 0; i < convex.size(); ++i)
-    if (physics::MakeConvex(convex[i], piece))
+  if (out.empty() && !physics::IsStrokeOutline(points_)) {
+    builtStroke_ = false;
+    pieceEndRungs_.clear();
+    if (points_.size() > static_cast<size_t>(physics::kMaxTriangulatedPoints))
+      LogError("{}: PolygonCollider2D outline of {} points is thinned to {} points",
+               gameObject()->Path(), points_.size(), physics::kMaxTriangulatedPoints);
+    std::vector<Vec2> body;
+    body.reserve(points_.size());
+    for (Vec2 p : points_)
+      body.push_back(toBody.Apply(p + offset()));
+    physics::ConvexList convex;
+    physics::SplitOutline(points_, body, convex);
+    for (size_t i = 0; i < convex.size(); ++i)
+      if (physics::MakeConvex(convex[i], piece))
+        out.push_back(piece);
+    return;
+  }
+  size_t from = out.empty() ? 0 : pieceEndRungs_[out.size() - 1];
+  pieceEndRungs_.resize(out.size());
+  physics::ConvexList quads;
+  std::vector<uint32_t> ends;
+  physics::SplitStroke(points_, toBody, offset(), from, quads, ends);
+  for (size_t i = 0; i < quads.size(); ++i) {
+    if (physics::MakeConvex(quads[i], piece)) {
       out.push_back(piece);
+      pieceEndRungs_.push_back(ends[i]);
+    }
+  }
+  builtStroke_ = true;
+  builtToBody_ = toBody;
+  builtLastRung_ = points_.size() / 2 - 1;
 }
 
 }  // namespace ink

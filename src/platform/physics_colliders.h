@@ -57,9 +57,13 @@ class Collider2D : public Component {
 
  protected:
   /// Appends this collider's checked pieces, given the map from the object's local space to
-  /// body space.
+  /// body space. `out` is empty, or holds the first pieces of the last build, as many as
+  /// `ReusablePieces` allowed; then only the pieces after them are appended.
   virtual void BuildPieces(const physics::Affine2& toBody,
                            std::vector<physics::Piece>& out) const = 0;
+  /// How many pieces of the last build, from the first on, are still right for the shape as it
+  /// is now with the map `toBody`.
+  virtual size_t ReusablePieces(const physics::Affine2& /*toBody*/) const { return 0; }
   /// The shape changed: it is rebuilt at the next physics step.
   void MarkShapeDirty() { shapeDirty_ = true; }
 
@@ -78,6 +82,8 @@ class Collider2D : public Component {
   std::vector<b2Fixture*> fixtures_;
   std::vector<physics::Piece> pieces_;
   physics::MassMoments moments_;
+  /// The pieces changed since `moments_` was summed.
+  bool momentsDirty_ = false;
   physics::Affine2 toBody_;
   bool shapeDirty_ = true;
   bool attachDirty_ = true;
@@ -143,12 +149,26 @@ class PolygonCollider2D : public Collider2D {
   void Fields(FieldVisitor& v) override;
   const std::vector<Vec2>& path() const { return points_; }
   void SetPath(std::vector<Vec2> points);
+  /// Sets the outline of a stroke that is the same as the path set before it in its first
+  /// `sameRungs` rungs (rung i is the pair L(i), R(i)): the pieces of that part keep their
+  /// fixtures and contacts, and only the rest is built again, so that a stroke that grows at
+  /// its end costs its new end only.
+  void SetStrokePath(const std::vector<Vec2>& points, size_t sameRungs);
 
  protected:
   void BuildPieces(const physics::Affine2& toBody, std::vector<physics::Piece>& out) const override;
+  size_t ReusablePieces(const physics::Affine2& toBody) const override;
 
  private:
   std::vector<Vec2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+  /// Rungs unchanged since the last build (all of them when nothing was set since).
+  mutable size_t sameRungs_ = 0;
+  // What the last build made of a stroke outline: its map, its last rung, and the rung each
+  // piece ends at.
+  mutable bool builtStroke_ = false;
+  mutable physics::Affine2 builtToBody_;
+  mutable size_t builtLastRung_ = 0;
+  mutable std::vector<uint32_t> pieceEndRungs_;
 };
 
 }  // namespace ink

@@ -223,19 +223,30 @@ void TriangulateInto(std::vector<Vec2> ring, ConvexList& out) {
   }
 }
 
-void StripInto(std::span<const Vec2> p, ConvexList& out) {
-  size_t n = p.size() / 2 - 1;
-  auto left = [&](size_t i) { return p[n - i]; };
-  auto right = [&](size_t i) { return p[n + 1 + i]; };
-  size_t kept = 0;
-  for (size_t i = 1; i <= n; ++i) {
-    bool close = Vec2::Distance(left(i), left(kept)) < kMinVertexSpacing &&
-                 Vec2::Distance(right(i), right(kept)) < kMinVertexSpacing;
+// `point(k)` is point k of the outline in body space. The quads join rungs that are far enough
+// apart, walking from `from`; each decision depends only on the rungs before it, so a walk
+// restarted where a quad ended makes the same quads as the full one from there on.
+template <class Point>
+void StripInto(size_t count, const Point& point, size_t from, ConvexList& out,
+               std::vector<uint32_t>* ends) {
+  size_t n = count / 2 - 1;
+  auto left = [&](size_t i) { return point(n - i); };
+  auto right = [&](size_t i) { return point(n + 1 + i); };
+  size_t kept = from;
+  Vec2 keptLeft = left(kept), keptRight = right(kept);
+  for (size_t i = from + 1; i <= n; ++i) {
+    Vec2 l = left(i), r = right(i);
+    bool close = Vec2::Distance(l, keptLeft) < kMinVertexSpacing &&
+                 Vec2::Distance(r, keptRight) < kMinVertexSpacing;
     if (close && i < n)
       continue;
-    Vec2 quad[4] = {left(kept), left(i), right(i), right(kept)};
+    Vec2 quad[4] = {keptLeft, l, r, keptRight};
     out.Add(quad);
+    if (ends)
+      ends->push_back(static_cast<uint32_t>(i));
     kept = i;
+    keptLeft = l;
+    keptRight = r;
   }
 }
 
@@ -386,9 +397,20 @@ void SplitOutline(std::span<const Vec2> localPath, std::span<const Vec2> bodyPat
   if (bodyPath.size() < 3)
     return;
   if (IsStrokeOutline(localPath))
-    StripInto(bodyPath, out);
+    StripInto(
+        bodyPath.size(), [&](size_t k) { return bodyPath[k]; }, 0, out, nullptr);
   else
     TriangulateInto({bodyPath.begin(), bodyPath.end()}, out);
+}
+
+void SplitStroke(std::span<const Vec2> localPath, const Affine2& toBody, Vec2 offset,
+                 size_t fromRung, ConvexList& out, std::vector<uint32_t>& ends) {
+  out.Clear();
+  ends.clear();
+  if (localPath.size() < 4 || localPath.size() % 2 != 0 || fromRung >= localPath.size() / 2)
+    return;
+  auto point = [&](size_t k) { return toBody.Apply(localPath[k] + offset); };
+  StripInto(localPath.size(), point, fromRung, out, &ends);
 }
 
 void MassMoments::Add(const Piece& piece) {

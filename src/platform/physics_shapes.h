@@ -86,6 +86,11 @@ bool IsStrokeOutline(std::span<const Vec2> path);
 /// closer than the vertex spacing; any other outline (either winding, concave, self-crossing)
 /// is triangulated and the triangles merged into convex polygons.
 void SplitOutline(std::span<const Vec2> localPath, std::span<const Vec2> bodyPath, ConvexList& out);
+/// The quads that `SplitOutline` makes of a stroke outline in object space, mapped to body
+/// space by `toBody` after adding `offset`, from rung `fromRung` on (a rung where a quad of the
+/// full split ends). `ends` receives the rung each quad ends at.
+void SplitStroke(std::span<const Vec2> localPath, const Affine2& toBody, Vec2 offset,
+                 size_t fromRung, ConvexList& out, std::vector<uint32_t>& ends);
 
 /// Area, first and second moments of a set of pieces at unit density, in double precision so
 /// that the parallel-axis sums stay exact enough. Edges count by their length instead.

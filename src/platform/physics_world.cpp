@@ -440,6 +440,7 @@ void PhysicsWorld::DestroyFixtures(Collider2D& c) {
     c.body_->massDirty_ = true;
   c.fixtures_.clear();
   c.pieces_.clear();
+  c.momentsDirty_ = true;
 }
 
 namespace {
@@ -455,9 +456,21 @@ bool SamePiece(const physics::Piece& a, const physics::Piece& b) {
 
 void PhysicsWorld::BuildFixtures(Collider2D& c) {
   c.shapeDirty_ = false;
+  size_t reuse = std::min(c.ReusablePieces(c.toBody_), c.pieces_.size());
+  if (reuse > 0) {
+    // Only the end of a growing stroke is built again; its moments are summed when the mass
+    // needs them, which a stroke being drawn does not.
+    for (size_t i = c.fixtures_.size(); i-- > reuse;)
+      c.fixtures_[i]->GetBody()->DestroyFixture(c.fixtures_[i]);
+    c.fixtures_.resize(reuse);
+    c.pieces_.resize(reuse);
+    c.BuildPieces(c.toBody_, c.pieces_);
+    c.momentsDirty_ = true;
+    CreateFixtures(c, reuse);
+    return;
+  }
   std::vector<physics::Piece> pieces;
   c.BuildPieces(c.toBody_, pieces);
-  b2Body* target = c.body_ ? c.body_->body_ : c.staticBody_;
   // A stroke grows at its end: the pieces that did not change keep their fixtures, and with
   // them their contacts.
   size_t keep = 0;
@@ -470,7 +483,12 @@ void PhysicsWorld::BuildFixtures(Collider2D& c) {
   if (keep == pieces.size() && keep == c.pieces_.size())
     return;
   c.pieces_ = std::move(pieces);
-  c.moments_ = {};
+  c.momentsDirty_ = true;
+  CreateFixtures(c, keep);
+}
+
+void PhysicsWorld::CreateFixtures(Collider2D& c, size_t from) {
+  b2Body* target = c.body_ ? c.body_->body_ : c.staticBody_;
   // New pieces take the flags the others have; the checks after the build change them all.
   b2FixtureDef def;
   def.density = 0;  // mass comes from the rigid body, never from the pieces
@@ -482,11 +500,8 @@ void PhysicsWorld::BuildFixtures(Collider2D& c) {
   b2PolygonShape polygon;
   b2EdgeShape edge;
   c.fixtures_.reserve(c.pieces_.size());
-  for (size_t i = 0; i < c.pieces_.size(); ++i) {
+  for (size_t i = from; i < c.pieces_.size(); ++i) {
     const physics::Piece& p = c.pieces_[i];
-    c.moments_.Add(p);
-    if (i < keep)
-      continue;
     switch (p.kind) {
       case physics::Piece::Kind::Circle:
         circle.m_p = physics::ToB2(p.v[0]);
@@ -512,13 +527,24 @@ void PhysicsWorld::BuildFixtures(Collider2D& c) {
     c.body_->massDirty_ = true;
 }
 
+const physics::MassMoments& PhysicsWorld::Moments(Collider2D& c) {
+  if (c.momentsDirty_) {
+    c.momentsDirty_ = false;
+    c.moments_ = {};
+    for (const physics::Piece& p : c.pieces_)
+      c.moments_.Add(p);
+  }
+  return c.moments_;
+}
+
 void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
   physics::MassMoments m;
   rb.minThickness_ = 1e30f;
-  for (const Collider2D* c : rb.colliders_) {
-    m.Add(c->moments_);
+  for (Collider2D* c : rb.colliders_) {
+    const physics::MassMoments& moments = Moments(*c);
+    m.Add(moments);
     if (!c->fixtureTrigger_)  // triggers are never swept
-      rb.minThickness_ = std::min(rb.minThickness_, c->moments_.minThickness);
+      rb.minThickness_ = std::min(rb.minThickness_, moments.minThickness);
   }
   double mass = rb.mass();
   double cx = 0, cy = 0, second = 0, weight = 0;
@@ -598,7 +624,8 @@ void PhysicsWorld::SyncBodyState(Rigidbody2D& rb) {
     if (rb.pendingForce_ != Vec2{})
       b->ApplyForceToCenter(physics::ToB2(rb.pendingForce_), true);
     float speed = physics::FromB2(b->GetLinearVelocity()).Length();
-    b->SetBullet(rb.minThickness_ < kThinBody || speed * kPhysicsStepSeconds > 0.5f * rb.minThickness_);
+    b->SetBullet(rb.minThickness_ < kThinBody ||
+                 speed * kPhysicsStepSeconds > 0.5f * rb.minThickness_);
   }
   rb.pendingImpulse_ = rb.pendingForce_ = {};
   if (rb.frozen()) {
@@ -644,6 +671,15 @@ void PhysicsWorld::SyncJoint(Joint2D& j) {
 
 void PhysicsWorld::Step(float dt) {
   Sync();
+  // A kinematic body that stands still needs no fixture updates, and one with many pieces (a
+  // stroke being drawn) would cost a lot. The library skips a sleeping body until a body
+  // touching it wakes it for that step; sleep being off, nothing else puts a body to sleep.
+  for (Rigidbody2D* rb : bodies_) {
+    b2Body* b = rb->body_;
+    if (b->GetType() == b2_kinematicBody && b->IsAwake() && b->GetLinearVelocity() == b2Vec2_zero &&
+        b->GetAngularVelocity() == 0)
+      b->SetAwake(false);
+  }
   world_.Step(dt, kVelocityIterations, kPositionIterations);
   WriteBack();
   Deliver();

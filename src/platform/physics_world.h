@@ -120,6 +120,10 @@ class PhysicsWorld {
   Rigidbody2D* FindBody(GameObject* go) const;
   void Attach(Collider2D& collider, Rigidbody2D* body);
   void BuildFixtures(Collider2D& collider);
+  /// Makes the fixtures of the collider's pieces from index `from` on.
+  void CreateFixtures(Collider2D& collider, size_t from);
+  /// The collider's mass moments, summed again when its pieces changed.
+  const physics::MassMoments& Moments(Collider2D& collider);
   void DestroyFixtures(Collider2D& collider);
   void DestroyJointsOf(const Rigidbody2D& body);
   void WriteBack();

@@ -64,11 +64,19 @@ TEST(StrokeOutline, ExtendingPointByPointGivesExactlyTheFullOutline) {
   float extendedAngle = 0, fullAngle = 0;
   for (int i = 0; i < 300; ++i) {
     points.push_back(points.back() + Vec2{step(rng), step(rng)});
-    ExtendStrokeOutline(points, 0.25f, extended, extendedAngle);
+    std::vector<Vec2> before = extended;
+    bool incremental = ExtendStrokeOutline(points, 0.25f, extended, extendedAngle);
+    EXPECT_EQ(incremental, points.size() > 2);
     BuildStrokeOutline(points, 0.25f, 0.25f, full, fullAngle);
     ASSERT_EQ(extended, full) << "after point " << points.size();
     ASSERT_EQ(extendedAngle, fullAngle);
+    // Only the last rung of the shorter outline moved.
+    if (incremental) {
+      ASSERT_EQ(SameOutlineRungs(before, extended), points.size() - 2);
+    }
   }
+  EXPECT_EQ(SameOutlineRungs(full, full), points.size());
+  EXPECT_EQ(SameOutlineRungs({}, full), 0u);
 }
 
 struct CenterCase {

@@ -89,6 +89,39 @@ TEST_F(PhysicsContacts, AStrokeOfManyPiecesTouchesOnceAndRebuildingItDeliversNot
   EXPECT_EQ(log->exits, 0);
 }
 
+TEST_F(PhysicsContacts, AStrokeGrownAtItsEndMatchesOneBuiltWholeAndStillHoldsWhatFallsOnIt) {
+  // A wavy stroke drawn point by point on a still kinematic body, as the drawing manager does.
+  GameObject* drawn = Spawn("Drawing0", {0, 0});
+  AddBody(drawn, RigidbodyType2D::Kinematic);
+  auto* grown = drawn->AddComponent<PolygonCollider2D>();
+  ContactRecorder* log = Record(drawn, "stroke");
+  std::vector<Vec2> points{{-3, 0}};
+  for (int i = 1; i <= 60; ++i) {
+    float x = -3 + 0.1f * static_cast<float>(i);
+    points.push_back({x, 0.3f * std::sin(x * 2)});
+    if (i % 20 == 0)
+      points.push_back(points.back());  // a repeated point makes a rung that is skipped
+    grown->SetStrokePath(test::StrokeOutline(points, 0.2f, 0.2f), points.size() - 2);
+    h.Step();
+  }
+  GameObject* whole = Spawn("Whole", {0, 0});
+  AddBody(whole, RigidbodyType2D::Kinematic);
+  auto* built = whole->AddComponent<PolygonCollider2D>();
+  built->SetPath(grown->path());
+  h.Step();
+  auto a = test::ShapesOf(grown), b = test::ShapesOf(built);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i)
+    EXPECT_EQ(a[i].points, b[i].points) << "piece " << i;
+  whole->SetActive(false);
+
+  // The stroke lies still, so it sleeps between the steps in which something touches it.
+  Rigidbody2D* ball = Ball("Ball", {0, 2}, 0.2f);
+  h.Step(100);
+  EXPECT_GT(ball->position().y, -0.2f) << "the ball rests on the stroke";
+  EXPECT_GE(log->enters, 1);
+}
+
 TEST_F(PhysicsContacts, TriggerEntersOncePerEntry) {
   auto* zone = Ground("Fan", {0, 0}, {2, 2});
   zone->SetTrigger(true);

@@ -21,19 +21,15 @@ namespace ink {
 INK_REGISTER_COMPONENT(DrawingManager);
 
 int32_t DrawingManager::cloneNumber = 0;
-std::function<void()> DrawingManager::endDrawListener;
-INK_RUN_STATE_RESET([] {
-  DrawingManager::cloneNumber = 0;
-  DrawingManager::endDrawListener = nullptr;
-});
+INK_RUN_STATE_RESET([] { DrawingManager::cloneNumber = 0; });
 
 namespace {
 
 constexpr const char* kColliderTypeNames[] = {"Polygon_Collider", "Edge_Collider"};
 constexpr const char* kOverlapNames[] = {"Follow_The_Edge", "Cut_After_Collision", "None"};
-constexpr const char* kKeyNames[] = {"None",   "Left",   "Right", "Up", "Down", "Space",
-                                     "Return", "Escape", "A",     "D",  "S",    "W"};
-static_assert(std::size(kKeyNames) == static_cast<size_t>(KeyCode::kCount));
+constexpr const char* kCombinedKeyNames[] = {"None",   "Left",   "Right", "Up", "Down", "Space",
+                                             "Return", "Escape", "A",     "D",  "S",    "W"};
+static_assert(std::size(kCombinedKeyNames) == static_cast<size_t>(KeyCode::kCount));
 
 std::vector<std::string> SplitAtCommas(const std::string& text) {
   std::vector<std::string> parts(1);
@@ -46,7 +42,7 @@ std::vector<std::string> SplitAtCommas(const std::string& text) {
   return parts;
 }
 
-void Clamp(float& value, float low, float high, const char* name) {
+void ClampSetting(float& value, float low, float high, const char* name) {
   float clamped = std::clamp(value, low, high);
   if (clamped != value)
     LogError("DrawingManager: {} {} is outside [{}, {}]; using {}", name, value, low, high,
@@ -89,17 +85,17 @@ void DrawingManager::Fields(FieldVisitor& v) {
   v.Field("lenghLimit", lenghLimit);
   v.Field("lineLength", lineLength);
   v.Field("useCombinedClick", useCombinedClick);
-  v.Field("combinedKey", combinedKey, kKeyNames);
+  v.Field("combinedKey", combinedKey, kCombinedKeyNames);
 }
 
 void DrawingManager::ClampSettings() {
-  Clamp(widthStart, 0, 10, "widthStart");
-  Clamp(widthEnd, 0, 10, "widthEnd");
-  Clamp(offsetX, -5, 5, "offsetX");
-  Clamp(offsetY, -5, 5, "offsetY");
-  Clamp(verticesDistance, 0, 5, "verticesDistance");
-  Clamp(massScale, 0, 10, "massScale");
-  Clamp(gravityScale, -10, 10, "gravityScale");
+  ClampSetting(widthStart, 0, 10, "widthStart");
+  ClampSetting(widthEnd, 0, 10, "widthEnd");
+  ClampSetting(offsetX, -5, 5, "offsetX");
+  ClampSetting(offsetY, -5, 5, "offsetY");
+  ClampSetting(verticesDistance, 0, 5, "verticesDistance");
+  ClampSetting(massScale, 0, 10, "massScale");
+  ClampSetting(gravityScale, -10, 10, "gravityScale");
 }
 
 void DrawingManager::Start() {
@@ -387,8 +383,8 @@ void DrawingManager::EndDrawing() {
       rigidBody->SetBodyType(RigidbodyType2D::Static);
     return;
   }
-  if (clone && !DataParam::canNotDraw)
-    NotifySession();
+  if (clone && !DataParam::canNotDraw && GameController::instance)
+    GameController::instance->EndDrawFunc();
 }
 
 void DrawingManager::UpFunc() {
@@ -409,13 +405,6 @@ void DrawingManager::AbandonTouch() {
     collider->SetTrigger(true);
   mouseHit = false;
   canDraw = true;
-}
-
-void DrawingManager::NotifySession() {
-  if (GameController::instance)
-    GameController::instance->EndDrawFunc();
-  if (endDrawListener)
-    endDrawListener();
 }
 
 }  // namespace ink

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -145,9 +144,6 @@ class DrawingManager : public Component {
   Ref<GameObject> massCenterClone;
   /// The number the next stroke body's name receives.
   static int32_t cloneNumber;
-  /// Also told, after the session controller's `EndDrawFunc`, when a finished stroke ends the
-  /// drawing; tests of the drawing alone listen here.
-  static std::function<void()> endDrawListener;
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
@@ -180,7 +176,6 @@ class DrawingManager : public Component {
   bool FingerWorldPosition(Vec2& world) const;
   /// A cancelled touch: the stroke stays as it is, unfinished, and the next touch starts anew.
   void AbandonTouch();
-  void NotifySession();
 
   /// The layers of `layerMask` as bits.
   uint32_t probeMask_ = 0;

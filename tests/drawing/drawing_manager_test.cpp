@@ -8,6 +8,7 @@
 
 #include "data/data_param.h"
 #include "drawing/destroy_path.h"
+#include "drawing/freeze_moving.h"
 #include "drawing/stroke_geometry.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
@@ -15,6 +16,7 @@
 #include "platform/layers.h"
 #include "platform/line_renderer.h"
 #include "platform/physics.h"
+#include "session/game_controller.h"
 #include "support/fixtures.h"
 
 namespace ink {
@@ -47,10 +49,13 @@ class DrawingTest : public testing::Test {
     driver = GameObject::Create("Driver")->AddComponent<DrawingDriver>();
     driver->manager.Reset(manager);
 
-    DrawingManager::endDrawListener = [this] { ++sessionCalls_; };
+    // A session controller that is never woken: it only records the end of the drawing.
+    GameObject* session = GameObject::Create("GameController");
+    session->SetActive(false);
+    GameController::instance = session->AddComponent<GameController>();
   }
 
-  bool SessionNotified() const { return sessionCalls_ > 0; }
+  bool SessionNotified() const { return GameController::instance->acitveAll; }
 
   Vec2 Screen(Vec2 world) const { return Camera::main()->WorldToScreenPoint(Vec3(world)).xy(); }
 
@@ -91,7 +96,6 @@ class DrawingTest : public testing::Test {
   DrawingManager* manager = nullptr;
   DrawingDriver* driver = nullptr;
   Vec2 finger_;
-  int sessionCalls_ = 0;
 };
 
 TEST_F(DrawingTest, SceneStartPreparesPointerTemplateAndLayers) {
@@ -191,7 +195,7 @@ TEST_F(DrawingTest, TouchOnAForbiddenTagDrawsNothingUntilTheNextTouch) {
 
   Stroke({{-1, 0}, {0, 0}});
   EXPECT_NE(Find("Drawing0"), nullptr);
-  sessionCalls_ = 0;
+  GameController::instance->acitveAll = false;
   Down(onWall);
   Up();
   EXPECT_TRUE(SessionNotified()) << "an earlier stroke body exists";
@@ -440,6 +444,22 @@ TEST_F(DrawingTest, TouchThatBeganWhileDrawingWasBlockedIsIgnored) {
   Up();
   EXPECT_EQ(Find("Drawing0")->GetComponent<LineRenderer>()->positionCount(), 2)
       << "the earlier stroke is left alone";
+}
+
+TEST_F(DrawingTest, FreezeMovingLetsItsBodyFallOnlyWhileTheManagerAsks) {
+  GameController::instance->drawingManager.Reset(manager);
+  auto makeCrate = [](const char* name) {
+    GameObject* crate = GameObject::Create(name);
+    crate->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+    crate->AddComponent<FreezeMoving>();
+    return crate->GetComponent<Rigidbody2D>();
+  };
+  Rigidbody2D* still = makeCrate("Still");
+  harness_->Step();
+  EXPECT_EQ(still->bodyType(), RigidbodyType2D::Kinematic);
+  manager->freezeWhileDrawing = true;
+  harness_->Step();
+  EXPECT_EQ(still->bodyType(), RigidbodyType2D::Dynamic);
 }
 
 }  // namespace

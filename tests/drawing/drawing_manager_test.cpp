@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "drawing/freeze_moving.h"
 #include "drawing/stroke_geometry.h"
 #include "platform/camera.h"
+#include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/harness.h"
 #include "platform/layers.h"
@@ -461,6 +463,68 @@ TEST_F(DrawingTest, FreezeMovingLetsItsBodyFallOnlyWhileTheManagerAsks) {
   harness_->Step();
   EXPECT_EQ(still->bodyType(), RigidbodyType2D::Dynamic);
 }
+
+struct AwkwardStroke {
+  const char* name;
+  float widthStart, widthEnd;
+  std::vector<Vec2> points;
+};
+
+std::vector<AwkwardStroke> AwkwardStrokes() {
+  std::vector<AwkwardStroke> cases;
+  std::vector<Vec2> tiny, zigzag, hairpin, far, spiral;
+  for (int i = 0; i < 40; ++i) {
+    float t = static_cast<float>(i);
+    tiny.push_back({t * 1e-4f, 0});
+    zigzag.push_back({t * 0.05f, (i % 2) * 0.5f});
+    hairpin.push_back({i < 20 ? t * 0.1f : (39 - t) * 0.1f, i < 20 ? 0.0f : 0.01f});
+    far.push_back({900 + t * 10, -900});
+    spiral.push_back({std::cos(t) * t * 0.02f, std::sin(t) * t * 0.02f});
+  }
+  cases.push_back({"tiny", 0.2f, 0.2f, tiny});
+  cases.push_back({"zigzag crossing itself", 0.4f, 0.05f, zigzag});
+  cases.push_back({"hairpin", 0.3f, 0.3f, hairpin});
+  cases.push_back({"far away", 0.2f, 0.2f, far});
+  cases.push_back({"spiral from nothing", 0, 0.3f, spiral});
+  cases.push_back({"hair thin", 1e-4f, 1e-4f, zigzag});
+  return cases;
+}
+
+class AwkwardStrokeTest : public DrawingTest,
+                          public testing::WithParamInterface<DrawingManager::ColliderTypeChoices> {
+};
+
+TEST_P(AwkwardStrokeTest, BecomesABodyWithoutUpsettingThePhysics) {
+  manager->colliderType = GetParam();
+  manager->verticesDistance = 0;
+  harness_->Step();
+  for (const AwkwardStroke& stroke : AwkwardStrokes()) {
+    SCOPED_TRACE(stroke.name);
+    manager->widthStart = stroke.widthStart;
+    manager->widthEnd = stroke.widthEnd;
+    Down(stroke.points[0]);
+    PlacePointer(stroke.points[0]);
+    manager->newVerticies_ = manager->newVerticies = {stroke.points[0]};
+    for (size_t i = 1; i < stroke.points.size(); ++i) {
+      PlacePointer(stroke.points[i]);
+      manager->DrawVisibleLine();
+      harness_->Step();
+    }
+    Up();
+    GameObject* body = manager->clone.get();
+    ASSERT_NE(body, nullptr);
+    harness_->Step(10);
+    Vec3 at = body->transform().position();
+    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y));
+    EXPECT_TRUE(std::isfinite(body->GetComponent<Rigidbody2D>()->centerOfMass().x));
+    Destroy(body);
+    harness_->Step();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothColliders, AwkwardStrokeTest,
+                         testing::Values(DrawingManager::ColliderTypeChoices::Polygon_Collider,
+                                         DrawingManager::ColliderTypeChoices::Edge_Collider));
 
 }  // namespace
 }  // namespace ink

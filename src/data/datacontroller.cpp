@@ -10,6 +10,7 @@
 #include "platform/run_state.h"
 #include "platform/settings_store.h"
 #include "platform/time.h"
+#include "screens/menu_controller.h"
 #include "telemetry/event_controller.h"
 
 namespace ink {
@@ -166,6 +167,9 @@ void Datacontroller::ShowInter() {
 // nothing, as they do when those controllers are absent.
 void Datacontroller::ShowInterstitialOfAdController() {}
 void Datacontroller::HideBannerOfAdController() {}
-void Datacontroller::HideRemoveAdsButtonsOfMenu() {}
+void Datacontroller::HideRemoveAdsButtonsOfMenu() {
+  if (MenuController::instance)
+    MenuController::instance->DisplayBtnRemoveAds();
+}
 
 }  // namespace ink

@@ -1,10 +1,184 @@
 #include "screens/menu_controller.h"
 
+#include <algorithm>
+
+#include "audio/music_controller.h"
+#include "data/data_param.h"
+#include "data/datacontroller.h"
+#include "platform/component_registry.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/operations.h"
 #include "platform/run_state.h"
+#include "screens/manager_level.h"
+#include "screens/text_need_translate.h"
+#include "telemetry/event_controller.h"
 
 namespace ink {
 
+INK_REGISTER_COMPONENT(MenuController);
+
+Ref<MenuController> MenuController::instance;
 bool MenuController::showSelectLevel = false;
-INK_RUN_STATE_RESET([] { MenuController::showSelectLevel = false; });
+bool MenuController::checkSession = false;
+INK_RUN_STATE_RESET([] {
+  MenuController::instance.Reset();
+  MenuController::showSelectLevel = false;
+  MenuController::checkSession = false;
+});
+
+void MenuController::Fields(FieldVisitor& v) {
+  UIProperties::Fields(v);
+  v.Field("loadingPanel", loadingPanel);
+  v.Field("_datacontrol", _datacontrol);
+  v.Field("_musicControl", _musicControl);
+  v.Field("btnRemoveAds", btnRemoveAds);
+  v.Field("moreGameObj", moreGameObj);
+  v.Field("levelText", levelText);
+  v.Field("countHack", countHack);
+}
+
+bool MenuController::CallOperation(std::string_view op, const std::string& arg) {
+  static const OperationTable<MenuController> table{
+      {"BtnTaptoplay", &MenuController::BtnTaptoplay},
+      {"BtnSelectLevel", &MenuController::BtnSelectLevel},
+      {"BtnSetting", &MenuController::BtnSetting},
+      {"BtnRemoveAds", &MenuController::BtnRemoveAds},
+      {"BtnHack", &MenuController::BtnHack},
+      {"SetLevelText", &MenuController::SetLevelText},
+      {"LoadMoreGame", &MenuController::LoadMoreGame}};
+  return table.Call(*this, op, arg);
+}
+
+void MenuController::Awake() {
+  if (!instance)
+    instance = this;
+  if (!_datacontrol)
+    _datacontrol = Datacontroller::instance;
+  if (!_musicControl)
+    _musicControl = MusicController::instance;
+}
+
+void MenuController::Start() {
+  SetCanvas();
+  if (!checkSession)
+    CheckSession();
+  SetLevelText();
+  ShowSelectLevel();
+  ShowSelectLevelPanel();
+  LoadMoreGame();
+  DisplayBtnRemoveAds();
+}
+
+void MenuController::Update() {
+  ActiveRunTimeWarningInternet();
+}
+
+void MenuController::CheckSession() {
+  if (!_datacontrol) {
+    LogError("MenuController: no persistence controller; the run is not counted");
+    return;
+  }
+  SaveData& record = _datacontrol->saveData;
+  ++record.session;
+  checkSession = true;
+  auto levels = static_cast<int32_t>(DataParam::createLevel.info.size());
+  if (record.hightestLevel > levels)
+    record.hightestLevel = levels;
+  record.currentLevel = record.hightestLevel - (record.hightestLevel >= levels ? 1 : 0);
+  // Without a catalogue there is no last level to stay on; the first one is the safe index.
+  record.currentLevel = std::max(record.currentLevel, 0);
+}
+
+void MenuController::SetLevelText() {
+  if (!levelText) {
+    LogError("MenuController: no level label");
+    return;
+  }
+  int32_t highest = _datacontrol ? _datacontrol->saveData.hightestLevel : 0;
+  auto levels = static_cast<int32_t>(DataParam::createLevel.info.size());
+  int32_t shown = highest < levels ? highest + 1 : highest;
+  levelText->SetTermAndReplace("level xx", std::to_string(shown) + "/" + std::to_string(levels));
+}
+
+void MenuController::ShowSelectLevelPanel() {
+  if (!showSelectLevel)
+    return;
+  if (selectLevel)
+    selectLevel->OpenMe();
+  showSelectLevel = false;
+}
+
+void MenuController::DisplayBtnRemoveAds() {
+  if (_datacontrol && _datacontrol->saveData.removeAds) {
+    HideBannerOfAdController();
+    if (btnRemoveAds)
+      btnRemoveAds->SetActive(false);
+    if (selectLevel && selectLevel->btnRemoveAds)
+      selectLevel->btnRemoveAds->SetActive(false);
+  } else {
+    ShowBannerOfAdController();
+  }
+}
+
+void MenuController::ClickSound() {
+  if (_musicControl)
+    _musicControl->SoundClickButton();
+}
+
+void MenuController::ShowLoadingPanel() {
+  if (!loadingPanel) {
+    LogError("MenuController: no loading screen to start the level with");
+    return;
+  }
+  loadingPanel->SetActive(true);
+  loadingPanel->transform().SetAsLastSibling();
+}
+
+void MenuController::BtnTaptoplay() {
+  ClickSound();
+  ShowLoadingPanel();
+  EventController::FOLLOW_BUTTON_MAIN("taptoplay");
+}
+
+void MenuController::BtnSelectLevel() {
+  if (selectLevel)
+    selectLevel->OpenMe();
+  ClickSound();
+}
+
+void MenuController::BtnSetting() {
+  ShowSettingPanel();
+  ClickSound();
+  EventController::FOLLOW_BUTTON_MAIN("setting");
+}
+
+void MenuController::BtnRemoveAds() {
+  EventController::FOLLOW_BUTTON_MAIN("main_removeads_click");
+  ShowRemoveAdsPanel();
+  ClickSound();
+}
+
+void MenuController::BtnHack() {
+  if (!_datacontrol)
+    return;
+  SaveData& record = _datacontrol->saveData;
+  auto levels = static_cast<int32_t>(DataParam::createLevel.info.size());
+  if (record.hightestLevel >= levels)
+    return;
+  if (++countHack == kHackTaps) {
+    record.hightestLevel = levels;
+    LogError("every level unlocked: hightestLevel {}", record.hightestLevel);
+  }
+}
+
+void MenuController::LoadMoreGame() {
+  // The menu has no cross-promotion list to rotate yet, so its tile stays out of sight.
+  if (moreGameObj)
+    moreGameObj->SetActive(false);
+}
+
+void MenuController::ShowBannerOfAdController() {}
+void MenuController::HideBannerOfAdController() {}
 
 }  // namespace ink

@@ -1,12 +1,71 @@
 #pragma once
 
+#include <string>
+
+#include "platform/component.h"
+#include "platform/object.h"
+#include "screens/ui_properties.h"
+
 namespace ink {
 
-/// The controller of the "Menu" scene.
-class MenuController {
+class Datacontroller;
+class GameObject;
+class MusicController;
+class TextNeedTranslate;
+
+/// The controller of the "Menu" scene: the run's bookkeeping on the first menu start, the level
+/// label, the level grid, and the menu's buttons.
+class MenuController : public UIProperties {
+  INK_COMPONENT(MenuController)
  public:
+  /// The live menu controller.
+  static Ref<MenuController> instance;
+  /// The menu's loading screen (targeting "GamePlay"), inactive until a level starts.
+  Ref<GameObject> loadingPanel;
   /// Set by the play scene's level-selection command: the menu opens its level grid on arrival.
   static bool showSelectLevel;
+  Ref<Datacontroller> _datacontrol;
+  Ref<MusicController> _musicControl;
+  Ref<GameObject> btnRemoveAds;
+  /// The cross-promotion tile.
+  Ref<GameObject> moreGameObj;
+  /// The level label ("Level 3/12").
+  Ref<TextNeedTranslate> levelText;
+  /// The run's bookkeeping has been done.
+  static bool checkSession;
+  /// Taps on the hidden unlock-all button during this menu visit.
+  int32_t countHack = 0;
+
+  /// Taps on the hidden button that unlock every level.
+  static constexpr int32_t kHackTaps = 10;
+
+  void Fields(FieldVisitor& v) override;
+  bool CallOperation(std::string_view op, const std::string& arg) override;
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  void SetLevelText();
+  /// Opens the level grid when the play scene asked for it.
+  void ShowSelectLevelPanel();
+  /// Hides the banner and the remove-ads buttons once ads are removed, else shows the banner.
+  void DisplayBtnRemoveAds();
+  void BtnTaptoplay();
+  void BtnSelectLevel();
+  void BtnSetting();
+  void BtnRemoveAds();
+  void BtnHack();
+  /// Fills or hides the cross-promotion tile.
+  void LoadMoreGame();
+
+ private:
+  /// The run's bookkeeping: run counter, highest level within the catalogue, level to play.
+  void CheckSession();
+  void ClickSound();
+  void ShowLoadingPanel();
+  // Where the ad controller joins once the game has one.
+  void ShowBannerOfAdController();
+  void HideBannerOfAdController();
 };
 
 }  // namespace ink

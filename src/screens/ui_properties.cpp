@@ -10,6 +10,7 @@
 #include "platform/resources.h"
 #include "platform/ui.h"
 #include "platform/web.h"
+#include "screens/manager_level.h"
 #include "screens/popup_properties.h"
 
 namespace ink {

@@ -9,6 +9,7 @@ namespace ink {
 class RectTransform;
 class Camera;
 class CanvasScaler;
+class ManagerLevel;
 class PopUpProperties;
 class WarningInterNetPanel;
 
@@ -17,9 +18,9 @@ class WarningInterNetPanel;
 class UIProperties : public Component {
   INK_COMPONENT(UIProperties)
  public:
-  // The level grid, rating, settings, ad-removal and help popups are reached through their
-  // popup base; each one's own operations are called by name (e.g. "DisplayStar").
-  Ref<PopUpProperties> selectLevel;
+  Ref<ManagerLevel> selectLevel;
+  // The rating, settings, ad-removal and help popups are reached through their popup base;
+  // each one's own operations are called by name (e.g. "DisplayStar").
   Ref<WarningInterNetPanel> warningInternetPanel;
   Ref<PopUpProperties> ratePanel;
   Ref<RectTransform> parentPopUp;

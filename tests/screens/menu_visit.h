@@ -1,0 +1,91 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/data_param.h"
+#include "data/datacontroller.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/harness.h"
+#include "platform/input.h"
+#include "platform/settings_store.h"
+#include "platform/ui.h"
+#include "platform/ui_controls.h"
+#include "screens/manager_level.h"
+#include "screens/manager_slot_level.h"
+#include "screens/menu_controller.h"
+#include "screens/slot_level.h"
+#include "screens/text_need_translate.h"
+#include "support/fixtures.h"
+
+namespace ink::test {
+
+/// The game from its first scene to the menu, on a saved record, with taps on its controls.
+struct MenuVisit {
+  explicit MenuVisit(const std::string& savedata = {}) {
+    Screen::SetSize(540, 960);
+    if (!savedata.empty())
+      h.store().SetString(DataParam::SAVEDATA, savedata);
+    booted = h.Boot("Loading") && Reach("Menu");
+  }
+
+  std::string scene() { return h.engine().activeScene().name(); }
+  /// Runs until `name` is loaded and has run its first frame.
+  bool Reach(const std::string& name) {
+    if (!h.RunUntil([&] { return scene() == name; }, 600))
+      return false;
+    h.Step();
+    return true;
+  }
+  MenuController* menu() { return MenuController::instance.get(); }
+  SaveData& record() { return Datacontroller::instance->saveData; }
+  std::string label() { return menu()->levelText->shown(); }
+
+  /// A press and release at the middle of the object at `path`, once the layout has settled.
+  void Tap(const std::string& path) {
+    GameObject* go = h.Find(path);
+    if (!go)
+      return;
+    Tap(go);
+  }
+  void Tap(GameObject* go) {
+    h.Step();
+    Vec2 at = go->GetComponent<RectTransform>()->ScreenCenter();
+    h.TouchDown(at);
+    h.Step();
+    h.TouchUp(at);
+    h.Step();
+  }
+
+  ManagerLevel* OpenGrid() {
+    Tap("Canvas/Main/SelectLevel");
+    return menu()->selectLevel.get();
+  }
+
+  /// The level buttons of the rows in sight, in order.
+  std::vector<SlotLevel*> ShownSlots() {
+    std::vector<SlotLevel*> out;
+    for (const auto& row : menu()->selectLevel->scroller->shownRows())
+      for (const auto& slot : row.view->GetComponent<ManagerSlotLevel>()->slotLevelView)
+        out.push_back(slot.get());
+    return out;
+  }
+
+  Harness h{FixtureOptions()};
+  bool booted = false;
+};
+
+/// Which of the grid's faces a button shows (0 locked, 1 current, 2 passed), judged by its
+/// picture and its shadow together; -1 when they disagree or match none.
+inline int FaceShown(const SlotLevel& slot, const ManagerLevel& grid) {
+  for (size_t i = 0; i < grid.sps.size() && i < grid.colors.size(); ++i) {
+    bool picture = slot.container->sprite.fill == grid.sps[i].fill;
+    bool shadow = slot.shadow->effectColor == grid.colors[i] && slot.colorShadow == grid.colors[i];
+    if (picture && shadow)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+}  // namespace ink::test

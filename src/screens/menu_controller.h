@@ -57,12 +57,13 @@ class MenuController : public UIProperties {
   void BtnHack();
   /// Fills or hides the cross-promotion tile.
   void LoadMoreGame();
+  /// Starts the level to play: activates the loading screen in front of everything.
+  void ShowLoadingPanel();
 
  private:
   /// The run's bookkeeping: run counter, highest level within the catalogue, level to play.
   void CheckSession();
   void ClickSound();
-  void ShowLoadingPanel();
   // Where the ad controller joins once the game has one.
   void ShowBannerOfAdController();
   void HideBannerOfAdController();

@@ -86,13 +86,10 @@ void SlotLevel::BtnSelectLevel() {
     return;
   if (Datacontroller* data = SlotLevelRecordOwner())
     data->saveData.currentLevel = indexLevel;
-  MenuController* menu = MenuController::instance.get();
-  if (!menu || !menu->loadingPanel) {
-    LogError("SlotLevel: no menu loading screen to start level {}", indexLevel + 1);
-    return;
-  }
-  menu->loadingPanel->SetActive(true);
-  menu->loadingPanel->transform().SetAsLastSibling();
+  if (MenuController::instance)
+    MenuController::instance->ShowLoadingPanel();
+  else
+    LogError("SlotLevel: no menu to start level {} from", indexLevel + 1);
 }
 
 }  // namespace ink

@@ -222,10 +222,11 @@ TEST_F(Persistence, HeadlessRunOfTheFirstSceneSavesBothRecords) {
                     " --headless --scene Loading --frames 300 --data-dir " + dir.string() +
                     " >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
+  // The run reaches the menu, which counts it.
   EXPECT_EQ(StoredValue(dir, "savedata"),
             R"({"offmusic":false,"offsound":false,"offvibra":false,"removeAds":false,)"
             R"("rated":false,"tut1":false,"tut2":false,"tut3":false,"showHintHand":false,)"
-            R"("currentLevel":0,"session":0,"hightestLevel":0,"countVideoForRemoveAds":0})");
+            R"("currentLevel":0,"session":1,"hightestLevel":0,"countVideoForRemoveAds":0})");
   EXPECT_EQ(StoredValue(dir, "savemoregame"), R"({"indexClicked":[]})");
 }
 

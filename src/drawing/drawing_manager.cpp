@@ -160,7 +160,9 @@ void DrawingManager::OnUpdate() {
   if (!mousePointer || !targetJoin)
     return;
   if (!FingerWorldPosition(mouse)) {
-    LogError("DrawingManager: no camera to place the finger in the world");
+    if (!cameraMissingReported_)
+      LogError("DrawingManager: no camera to place the finger in the world");
+    cameraMissingReported_ = true;
     return;
   }
   temp = mouse + Vec2{offsetX, offsetY};
@@ -207,10 +209,7 @@ void DrawingManager::DownFunc() {
 
   posCam = mouse;
   Vec2 start = posCam + Vec2{offsetX, offsetY};
-  if (auto* body = mousePointer->GetComponent<Rigidbody2D>())
-    body->SetPosition(start);
-  else
-    mousePointer->transform().SetPosition(Vec3(start, mousePointer->transform().position().z));
+  mousePointer->transform().SetPosition(Vec3(start, mousePointer->transform().position().z));
   if (overlapHandling == overlapHandlingChoices::Follow_The_Edge && collider)
     collider->SetTrigger(false);
   mousePointer->transform().SetLocalScale({widthEnd, widthEnd, widthEnd});
@@ -234,11 +233,9 @@ void DrawingManager::CreateStrokeBody() {
   if (rigidBody) {
     rigidBody->SetBodyType(RigidbodyType2D::Kinematic);
     rigidBody->SetGravityScale(gravityScale);
-    rigidBody->SetPosition({0, 0});
     rigidBody->SetCenterOfMass({0, 0});
-  } else {
-    body->transform().SetPosition({0, 0, at.z});
   }
+  body->transform().SetPosition({0, 0, at.z});
   body->transform().SetRotation(Quat{});
   if (lineRenderer)
     ApplyLineStyle(*lineRenderer);

@@ -181,6 +181,7 @@ class DrawingManager : public Component {
   uint32_t probeMask_ = 0;
   /// The manager saw the current touch begin.
   bool touchSeen_ = false;
+  bool cameraMissingReported_ = false;
 };
 
 }  // namespace ink

@@ -17,6 +17,7 @@
 #include "platform/harness.h"
 #include "platform/layers.h"
 #include "platform/line_renderer.h"
+#include "platform/log.h"
 #include "platform/physics.h"
 #include "session/game_controller.h"
 #include "support/fixtures.h"
@@ -111,6 +112,26 @@ TEST_F(DrawingTest, SceneStartPreparesPointerTemplateAndLayers) {
   EXPECT_EQ(DrawingManager::cloneNumber, 0);
   ASSERT_TRUE(manager->lineRenderer);
   EXPECT_FALSE(manager->lineRenderer->useWorldSpace);
+}
+
+TEST_F(DrawingTest, SettingsOutsideTheirRangesAreBroughtIntoThem) {
+  manager->widthStart = 12;
+  manager->widthEnd = -1;
+  manager->offsetX = -9;
+  manager->offsetY = 5;
+  manager->verticesDistance = 7;
+  manager->massScale = 11;
+  manager->gravityScale = -20;
+  Log::Capture log;
+  harness_->Step();
+  EXPECT_EQ(manager->widthStart, 10);
+  EXPECT_EQ(manager->widthEnd, 0);
+  EXPECT_EQ(manager->offsetX, -5);
+  EXPECT_EQ(manager->offsetY, 5);
+  EXPECT_EQ(manager->verticesDistance, 5);
+  EXPECT_EQ(manager->massScale, 10);
+  EXPECT_EQ(manager->gravityScale, -10);
+  EXPECT_TRUE(log.Contains("widthStart 12 is outside [0, 10]"));
 }
 
 TEST_F(DrawingTest, StrokeBodyIsKinematicAtTheOriginWhileDrawn) {
@@ -288,6 +309,18 @@ TEST_F(DrawingTest, FollowTheEdgeKeepsTheLineOutOfObstacles) {
   EXPECT_GT(manager->newVerticies.back().x, wallLeft - 0.2f);
   Up();
   EXPECT_TRUE(manager->collider->isTrigger());
+}
+
+TEST_F(DrawingTest, FastSwipeStopsThePointerAtTheWall) {
+  manager->overlapHandling = DrawingManager::overlapHandlingChoices::Follow_The_Edge;
+  Vec2 wall = harness_->Find("Wall")->transform().position().xy();
+  Down(wall + Vec2{-1.5f, 0.5f});
+  harness_->TouchMove(Screen(wall + Vec2{3, -0.5f}));
+  harness_->Step(10);
+  float pointerX = manager->mousePointer->transform().position().x;
+  float radius = 0.5f * manager->widthEnd;
+  EXPECT_LT(pointerX, wall.x - 0.5f - radius + 0.005f);
+  EXPECT_GT(pointerX, wall.x - 0.5f - radius - 0.005f);
 }
 
 TEST_F(DrawingTest, EdgeColliderTakesThePointsFromTheThirdOn) {

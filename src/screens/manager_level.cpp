@@ -74,7 +74,8 @@ void ManagerLevel::Start() {
 
   if (levels == 0)
     return;
-  int highest = dataController ? dataController->saveData.hightestLevel : 0;
+  Datacontroller* data = RecordOwner();
+  int highest = data ? data->saveData.hightestLevel : 0;
   float p = 1 - static_cast<float>(highest) / static_cast<float>(levels);
   scroller->SetVerticalNormalizedPosition(p);
   float shown = scroller->verticalNormalizedPosition();
@@ -106,6 +107,10 @@ GameObject* ManagerLevel::GetRowView(GridList& list, int row) {
   else
     LogError("ManagerLevel on '{}': the row template has no ManagerSlotLevel", name());
   return view;
+}
+
+Datacontroller* ManagerLevel::RecordOwner() const {
+  return dataController ? dataController.get() : Datacontroller::instance.get();
 }
 
 void ManagerLevel::BtnBack() {

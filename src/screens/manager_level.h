@@ -11,6 +11,7 @@
 
 namespace ink {
 
+class Datacontroller;
 class GameObject;
 
 /// The level-select grid: a popup listing every level of the catalogue in rows of
@@ -44,6 +45,8 @@ class ManagerLevel : public PopUpProperties, public GridListDataSource {
 
   void BtnBack();
   void BtnRemoveAds();
+  /// The owner of the saved record the buttons show: the popup's link, else the shared one.
+  Datacontroller* RecordOwner() const;
 
   /// The name of the row view showing row `row`: "Cell a to b".
   static std::string CellName(int row, int cellsPerRow);

@@ -39,9 +39,7 @@ SlotLevel::Face SlotLevel::FaceFor(int level, int highest) {
 namespace {
 Datacontroller* SlotLevelRecordOwner() {
   ManagerLevel* grid = ManagerLevel::selectLv.get();
-  if (grid && grid->dataController)
-    return grid->dataController.get();
-  return Datacontroller::instance.get();
+  return grid ? grid->RecordOwner() : Datacontroller::instance.get();
 }
 }  // namespace
 

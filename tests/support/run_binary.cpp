@@ -8,7 +8,11 @@
 namespace ink::test {
 
 BinaryResult RunGameBinary(const std::string& args) {
-  std::string cmd = std::string(INK_BINARY) + " " + args + " 2>/dev/null";
+  return RunProgram(INK_BINARY, args);
+}
+
+BinaryResult RunProgram(const std::string& program, const std::string& args) {
+  std::string cmd = program + " " + args + " 2>/dev/null";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p)
     return {-1, ""};

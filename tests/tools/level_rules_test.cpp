@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "app/level_rules.h"
+#include "platform/harness.h"
+#include "support/fixtures.h"
+
+namespace ink {
+namespace {
+
+std::vector<std::string> Rules(const std::vector<RuleProblem>& problems, const std::string& file) {
+  std::vector<std::string> rules;
+  for (const auto& p : problems) {
+    EXPECT_NE(p.file.find(file), std::string::npos) << p.file << ": " << p.rule;
+    rules.push_back(p.rule);
+  }
+  return rules;
+}
+
+bool Has(const std::vector<std::string>& rules, const std::string& part) {
+  for (const auto& r : rules)
+    if (r.find(part) != std::string::npos)
+      return true;
+  return false;
+}
+
+TEST(LevelRules, ALevelNeedsItsResultObjectsAFirstHintPointAndBakedLists) {
+  Harness harness(test::FixtureOptions());
+  auto rules = Rules(CheckLevelRules("tools/NoGoals"), "tools/NoGoals.json");
+  EXPECT_TRUE(Has(rules, "no winObj"));
+  EXPECT_TRUE(Has(rules, "no loseObj"));
+  EXPECT_TRUE(Has(rules, "no first hint path with at least one point"));
+
+  auto stale = Rules(CheckLevelRules("tools/StaleLevel"), "tools/StaleLevel.json");
+  ASSERT_EQ(stale.size(), 1u) << ::testing::PrintToString(stale);
+  EXPECT_TRUE(Has(stale, "not baked (12 values would change): run bake_levels"));
+
+  auto missing = Rules(CheckLevelRules("tools/NoSuchLevel"), "tools/NoSuchLevel");
+  ASSERT_EQ(missing.size(), 1u);
+  EXPECT_TRUE(Has(missing, "cannot be loaded"));
+}
+
+TEST(LevelRules, TheDrawingSetUpMustNotProbeThePointerOrTheStrokeItDraws) {
+  Harness harness(test::FixtureOptions());
+  ASSERT_TRUE(harness.Boot("LooseDrawing"));
+  auto problems = CheckDrawingRules(harness, "scenes/LooseDrawing");
+  ASSERT_EQ(problems.size(), 3u);
+  EXPECT_NE(problems[0].rule.find("the pointer's layer 'Pointer'"), std::string::npos);
+  EXPECT_NE(problems[1].rule.find("takes in 'OnDraw'"), std::string::npos);
+  EXPECT_NE(problems[0].file.find("scenes/LooseDrawing.json"), std::string::npos);
+  EXPECT_NE(problems[2].rule.find("the tag 'Untagged' instead of 'OnDraw'"), std::string::npos);
+  EXPECT_NE(problems[2].file.find("tools/UntaggedStroke.json"), std::string::npos);
+
+  Harness game;
+  ASSERT_TRUE(game.Boot("GamePlay"));
+  auto shipped = CheckDrawingRules(game, "scenes/GamePlay");
+  EXPECT_TRUE(shipped.empty()) << shipped.front().file << ": " << shipped.front().rule;
+}
+
+}  // namespace
+}  // namespace ink

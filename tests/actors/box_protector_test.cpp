@@ -141,6 +141,25 @@ TEST(HitBoxRock, LosesTheLevelAndHidesItselfAndTheProtectorThatAsksForIt) {
   }
 }
 
+TEST(HitBoxKinds, PlainActorsBecomeHazardsThroughTheReleaseAlone) {
+  struct Case {
+    TYPE type;
+    bool armedByTemplate;
+    bool lost;
+  };
+  for (Case c : {Case{TYPE::ROCK, true, true}, Case{TYPE::BALL, true, true},
+                 Case{TYPE::STATICLOSE, true, true}, Case{TYPE::STATIC, true, false},
+                 Case{TYPE::ROCK, false, false}, Case{TYPE::STATICLOSE, false, false}}) {
+    Stage s;
+    ObjectController* actor = s.AddActor("Hazard", c.type);
+    actor->canActive = c.armedByTemplate;
+    actor->loseObj = true;
+    s.Arm();
+    s.Touch(actor);
+    EXPECT_EQ(s.Lost(), c.lost) << int(c.type) << c.armedByTemplate;
+  }
+}
+
 TEST_F(HitBox, ARockTouchingBeforePlayOrAfterTheResultChangesNothing) {
   for (STATE state : {STATE::BEGIN, STATE::RESULT}) {
     ObjectController* rock = AddActor("Rock", TYPE::ROCK);

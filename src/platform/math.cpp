@@ -35,6 +35,9 @@ Color Color::Lerp(const Color& a, const Color& b, float t) {
 
 namespace {
 Quat AxisAngle(float ax, float ay, float az, float degrees) {
+  // Most rotations turn about one axis only; the others cost no sine.
+  if (degrees == 0)
+    return {1, 0, 0, 0};
   float half = degrees * kDeg2Rad * 0.5f;
   float s = std::sin(half);
   return {std::cos(half), ax * s, ay * s, az * s};

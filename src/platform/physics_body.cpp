@@ -133,4 +133,17 @@ void Rigidbody2D::SetPosition(Vec2 position) {
   transform().SetPosition({position.x, position.y, transform().position().z});
 }
 
+float Rigidbody2D::rotation() const {
+  return transform().eulerAngles().z;
+}
+
+void Rigidbody2D::SetRotation(float degrees) {
+  if (!std::isfinite(degrees)) {
+    LogError("{}: Rigidbody2D rotation is not a number; ignored", gameObject()->Path());
+    return;
+  }
+  Vec3 euler = transform().eulerAngles();
+  transform().SetEulerAngles({euler.x, euler.y, degrees});
+}
+
 }  // namespace ink

@@ -77,6 +77,10 @@ class Rigidbody2D : public Component {
   Vec2 position() const;
   /// Moves the object, and with it the body, keeping its z.
   void SetPosition(Vec2 position);
+  /// The object's world rotation about z, in degrees.
+  float rotation() const;
+  /// Turns the object, and with it the body, about z, keeping its other angles.
+  void SetRotation(float degrees);
 
  private:
   friend class PhysicsWorld;

@@ -16,9 +16,10 @@ constexpr int kPositionIterations = 3;
 // A frozen body stays dynamic, so that it still touches kinematic and static bodies; this mass
 // makes it an immovable obstacle for everything that runs into it.
 constexpr float kFrozenMass = 1e9f;
-// Bodies thinner than this, or that move more than half their thickness in a step, are
-// swept continuously against other moving bodies, so that rocks do not pass thin strokes.
-constexpr float kThinBody = 0.3f;
+// A body that moves more than this part of its thinnest piece in one step could cross a thin
+// moving body (a rock through a stroke) between two steps: it is swept continuously against
+// moving bodies too. Slower bodies are not, as sweeping costs time for every contact.
+constexpr float kSweptMotion = 0.4f;
 // Shape transforms that differ by less than this are the same (the poses written back to
 // transforms come back with rounding noise).
 constexpr float kPoseTolerance = 1e-4f;
@@ -86,14 +87,19 @@ void EraseFromList(std::vector<T*>& list, T* item) {
   list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
-float MaterialFriction(const Collider2D& c) {
-  const PhysicsMaterial2D* m = c.sharedMaterial();
-  return m && std::isfinite(m->friction) ? std::max(m->friction, 0.0f) : 0.4f;
-}
+struct Surface {
+  float friction = 0.4f;
+  float bounciness = 0;
+};
 
-float MaterialBounciness(const Collider2D& c) {
-  const PhysicsMaterial2D* m = c.sharedMaterial();
-  return m && std::isfinite(m->bounciness) ? std::max(m->bounciness, 0.0f) : 0.0f;
+// The collider's material as the library takes it; without one, the defaults.
+Surface SurfaceOf(const Collider2D& c) {
+  Surface s;
+  if (const PhysicsMaterial2D* m = c.sharedMaterial()) {
+    s.friction = std::isfinite(m->friction) ? std::max(m->friction, 0.0f) : s.friction;
+    s.bounciness = std::isfinite(m->bounciness) ? std::max(m->bounciness, 0.0f) : 0.0f;
+  }
+  return s;
 }
 
 }  // namespace
@@ -195,8 +201,9 @@ void PhysicsWorld::Add(Collider2D& collider) {
   collider.shapeDirty_ = collider.attachDirty_ = collider.poseDirty_ = true;
   collider.fixtureLayer_ = -1;
   collider.fixtureTrigger_ = collider.isTrigger_;
-  collider.fixtureFriction_ = MaterialFriction(collider);
-  collider.fixtureBounciness_ = MaterialBounciness(collider);
+  Surface surface = SurfaceOf(collider);
+  collider.fixtureFriction_ = surface.friction;
+  collider.fixtureBounciness_ = surface.bounciness;
   InsertSortedById(colliders_, &collider);
 }
 
@@ -421,13 +428,22 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     // The pieces keep touching; what changes is how the contact counts.
     QueuePairsOf(c.id());
   }
-  float friction = MaterialFriction(c), bounciness = MaterialBounciness(c);
-  if (friction != c.fixtureFriction_ || bounciness != c.fixtureBounciness_) {
-    c.fixtureFriction_ = friction;
-    c.fixtureBounciness_ = bounciness;
+  Surface surface = SurfaceOf(c);
+  if (surface.friction != c.fixtureFriction_ || surface.bounciness != c.fixtureBounciness_) {
+    c.fixtureFriction_ = surface.friction;
+    c.fixtureBounciness_ = surface.bounciness;
     for (b2Fixture* f : c.fixtures_) {
-      f->SetFriction(friction);
-      f->SetRestitution(bounciness);
+      f->SetFriction(surface.friction);
+      f->SetRestitution(surface.bounciness);
+    }
+    // Touching contacts mixed the old values when they began.
+    b2Body* owner = c.body_ ? c.body_->body_ : c.staticBody_;
+    for (b2ContactEdge* e = owner->GetContactList(); e; e = e->next) {
+      if (e->contact->GetFixtureA()->GetUserData().pointer == c.slot_ ||
+          e->contact->GetFixtureB()->GetUserData().pointer == c.slot_) {
+        e->contact->ResetFriction();
+        e->contact->ResetRestitution();
+      }
     }
   }
 }
@@ -624,8 +640,7 @@ void PhysicsWorld::SyncBodyState(Rigidbody2D& rb) {
     if (rb.pendingForce_ != Vec2{})
       b->ApplyForceToCenter(physics::ToB2(rb.pendingForce_), true);
     float speed = physics::FromB2(b->GetLinearVelocity()).Length();
-    b->SetBullet(rb.minThickness_ < kThinBody ||
-                 speed * kPhysicsStepSeconds > 0.5f * rb.minThickness_);
+    b->SetBullet(speed * kPhysicsStepSeconds > kSweptMotion * rb.minThickness_);
   }
   rb.pendingImpulse_ = rb.pendingForce_ = {};
   if (rb.frozen()) {
@@ -680,6 +695,10 @@ void PhysicsWorld::Step(float dt) {
         b->GetAngularVelocity() == 0)
       b->SetAwake(false);
   }
+  // A retyped, refiltered or moved body finds its new pairs only at the end of the library's
+  // next step; looking now lets a pair that keeps touching touch again within this step, so
+  // that the contact table sees no gap.
+  const_cast<b2ContactManager&>(world_.GetContactManager()).FindNewContacts();
   world_.Step(dt, kVelocityIterations, kPositionIterations);
   WriteBack();
   Deliver();

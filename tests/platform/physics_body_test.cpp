@@ -176,6 +176,23 @@ TEST_F(PhysicsBody, FreezeRotationKeepsTheAngle) {
   EXPECT_LT(rb->position().y, 0.5f);
 }
 
+TEST_F(PhysicsBody, ChangingASharedMaterialChangesTouchingContacts) {
+  Ground("Ramp", {0, 0}, {20, 1})->transform().SetEulerAngles({0, 0, -20});
+  auto* grip = GameObject::Create("Grip")->AddComponent<PhysicsMaterial2D>();
+  grip->friction = 1;
+  GameObject* crate = Spawn("Crate", {0, 1.1f});
+  crate->transform().SetEulerAngles({0, 0, -20});
+  Rigidbody2D* rb = AddBody(crate);
+  crate->AddComponent<BoxCollider2D>()->SetSharedMaterial(grip);
+  h.Step(50);
+  Vec2 held = rb->position();
+  h.Step(50);
+  EXPECT_LT(Vec2::Distance(rb->position(), held), 0.01f);
+  grip->friction = 0;
+  h.Step(50);
+  EXPECT_GT(Vec2::Distance(rb->position(), held), 0.5f);
+}
+
 TEST_F(PhysicsBody, MovingTheTransformMovesTheBody) {
   Rigidbody2D* rb = Ball("Ball", {0, 0}, 0.5f);
   rb->SetGravityScale(0);
@@ -186,6 +203,17 @@ TEST_F(PhysicsBody, MovingTheTransformMovesTheBody) {
   EXPECT_NEAR(rb->position().x, 5.02f, 1e-4f);
   EXPECT_NEAR(rb->position().y, 5, 1e-5f);
   EXPECT_EQ(Physics2D::OverlapPoint({5.02f, 5.4f}), rb->gameObject()->GetComponent<Collider2D>());
+}
+
+TEST_F(PhysicsBody, TurningTheBodyTurnsItsShapes) {
+  GameObject* go = Spawn("Bar", {0, 0});
+  Rigidbody2D* rb = AddBody(go, RigidbodyType2D::Kinematic);
+  go->AddComponent<BoxCollider2D>()->SetSize({4, 0.2f});
+  rb->SetRotation(90);
+  h.Step();
+  EXPECT_NEAR(rb->rotation(), 90, 1e-3f);
+  EXPECT_NE(Physics2D::OverlapPoint({0, 1.8f}), nullptr);
+  EXPECT_EQ(Physics2D::OverlapPoint({1.8f, 0}), nullptr);
 }
 
 TEST_F(PhysicsBody, ChildCollidersBelongToTheNearestBodyAndFollowTheirParent) {

@@ -130,7 +130,18 @@ Affine Affine::Inverse() const {
   Affine r;
   float det = Determinant();
   if (std::fabs(det) < 1e-12f) {
-    r.t = -t;
+    // A flat transform (a zero z scale, which UI layouts set) still inverts in its plane: the
+    // 2D world only needs x and y back.
+    float det2 = m[0][0] * m[1][1] - m[1][0] * m[0][1];
+    if (std::fabs(det2) < 1e-12f) {
+      r.t = -t;
+      return r;
+    }
+    r.m[0][0] = m[1][1] / det2;
+    r.m[1][1] = m[0][0] / det2;
+    r.m[1][0] = -m[1][0] / det2;
+    r.m[0][1] = -m[0][1] / det2;
+    r.t = {-(r.m[0][0] * t.x + r.m[1][0] * t.y), -(r.m[0][1] * t.x + r.m[1][1] * t.y), -t.z};
     return r;
   }
   float inv = 1.0f / det;

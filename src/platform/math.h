@@ -78,7 +78,8 @@ struct Affine {
   Affine operator*(const Affine& o) const;
   Vec3 Point(const Vec3& p) const;
   Vec3 Direction(const Vec3& d) const;
-  /// Inverse; a singular transform (a zero scale) inverts to translation only.
+  /// Inverse; a transform flat in z (a zero z scale) inverts in the x-y plane, any other
+  /// singular one (a zero x or y scale) to translation only.
   Affine Inverse() const;
   float Determinant() const;
 };

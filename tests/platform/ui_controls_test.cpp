@@ -113,6 +113,16 @@ TEST_F(UiControls, TheTouchThatPressesAButtonIsStillSeenByPolling) {
   EXPECT_TRUE(Input::GetMouseButtonUp(0));
 }
 
+TEST_F(UiControls, AButtonFlatInDepthStillTakesPresses) {
+  // Popups are laid out with a local scale of (1.005, 1.005, 0).
+  h.Find("Canvas/Play")->transform().SetLocalScale({1.005f, 1.005f, 0});
+  Vec2 inside = CenterOf("Canvas/Play") + Vec2{95, 0}, outside = inside + Vec2{15, 0};
+  Tap(outside, outside);
+  EXPECT_TRUE(log->said.empty());
+  Tap(inside, inside);
+  EXPECT_EQ(log->said, std::vector<std::string>{"play"});
+}
+
 TEST_F(UiControls, ANonInteractableButtonIgnoresPressesAndIsNotSelected) {
   auto* play = h.Find("Canvas/Play")->GetComponent<Button>();
   play->interactable = false;

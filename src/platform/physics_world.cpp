@@ -647,6 +647,12 @@ void PhysicsWorld::SyncBodyState(Rigidbody2D& rb) {
     b->SetLinearVelocity({0, 0});
     b->SetAngularVelocity(0);
   }
+  // A kinematic body that stands still needs no fixture updates, and one with many pieces (a
+  // stroke being drawn) would cost a lot. The library skips a sleeping body until a body
+  // touching it wakes it for that step; sleep being off, nothing else puts a body to sleep.
+  if (b->GetType() == b2_kinematicBody && b->IsAwake() && b->GetLinearVelocity() == b2Vec2_zero &&
+      b->GetAngularVelocity() == 0)
+    b->SetAwake(false);
 }
 
 void PhysicsWorld::SyncJoint(Joint2D& j) {
@@ -686,15 +692,6 @@ void PhysicsWorld::SyncJoint(Joint2D& j) {
 
 void PhysicsWorld::Step(float dt) {
   Sync();
-  // A kinematic body that stands still needs no fixture updates, and one with many pieces (a
-  // stroke being drawn) would cost a lot. The library skips a sleeping body until a body
-  // touching it wakes it for that step; sleep being off, nothing else puts a body to sleep.
-  for (Rigidbody2D* rb : bodies_) {
-    b2Body* b = rb->body_;
-    if (b->GetType() == b2_kinematicBody && b->IsAwake() && b->GetLinearVelocity() == b2Vec2_zero &&
-        b->GetAngularVelocity() == 0)
-      b->SetAwake(false);
-  }
   // A retyped, refiltered or moved body finds its new pairs only at the end of the library's
   // next step; looking now lets a pair that keeps touching touch again within this step, so
   // that the contact table sees no gap.

@@ -154,6 +154,13 @@ std::string PlayLevel(Harness& harness, const AutoplayOptions& options, std::str
       },
       kBootFrameLimit);
   GameController* session = GameController::instance;
+  // A level without a template is skipped by the game, which then plays the next one.
+  if (data->saveData.currentLevel != options.level - 1) {
+    error = "level " + std::to_string(options.level) + " has no template (AllLevel/level" +
+            std::to_string(DataParam::createLevel.info[options.level - 1].prefab) +
+            "): the game skips it";
+    return {};
+  }
   if (!playing || !session || !session->levelController) {
     error = "the level did not become playable";
     return {};

@@ -15,6 +15,10 @@ void TextNeedTranslate::Fields(FieldVisitor& v) {
 }
 
 void TextNeedTranslate::Awake() {
+  FindParts();
+}
+
+void TextNeedTranslate::FindParts() {
   if (!text)
     text = gameObject()->GetComponent<Text>();
   if (!localize)
@@ -22,6 +26,9 @@ void TextNeedTranslate::Awake() {
 }
 
 void TextNeedTranslate::SetTerm(const std::string& term) {
+  // A text hidden in its scene is given its term before it first wakes (the level
+  // description is shown only after that), so the parts are found here too.
+  FindParts();
   if (localize)
     localize->SetTerm(term);
   else if (text)
@@ -29,6 +36,7 @@ void TextNeedTranslate::SetTerm(const std::string& term) {
 }
 
 void TextNeedTranslate::ReplacePlaceholder(const std::string& value) {
+  FindParts();
   if (!text)
     return;
   std::string& s = text->text;

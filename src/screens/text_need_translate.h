@@ -29,6 +29,10 @@ class TextNeedTranslate : public Component {
   }
   /// The text shown now.
   std::string shown() const;
+
+ private:
+  /// Links the object's own text and term binding where the scene left them unset.
+  void FindParts();
 };
 
 }  // namespace ink

@@ -74,9 +74,9 @@ TEST(LevelBake, FillsStaleListsCountersHintAndFollowerPointsInPlace) {
 
   bool namesTheList = false;
   for (const std::string& change : r.changes)
-    namesTheList = namesTheList ||
-                   (change.find("Stale LevelController.objControllers") == 0 &&
-                    change.find("(was [null, \"Actors/Rock\"])") != std::string::npos);
+    namesTheList =
+        namesTheList || (change.find("Stale LevelController.objControllers") == 0 &&
+                         change.find("(was [null, \"Actors/Rock\"])") != std::string::npos);
   EXPECT_TRUE(namesTheList) << "the report says what changed and what it was";
 
   std::string written = FormatLevelJson(r.baked);

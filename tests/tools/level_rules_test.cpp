@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/level_rules.h"
 #include "platform/harness.h"
 #include "support/fixtures.h"
+#include "support/run_binary.h"
 
 namespace ink {
 namespace {
@@ -54,6 +57,27 @@ TEST(LevelRules, TheDrawingSetUpMustNotProbeThePointerOrTheStrokeItDraws) {
   ASSERT_TRUE(game.Boot("GamePlay"));
   auto shipped = CheckDrawingRules(game, "scenes/GamePlay");
   EXPECT_TRUE(shipped.empty()) << shipped.front().file << ": " << shipped.front().rule;
+}
+
+TEST(LevelCheck, TheToolPlaysTheCatalogueAndNamesWhatBreaks) {
+  std::string catalogue = std::string(INK_TEST_FIXTURES) + "/tools/catalogue";
+  auto run =
+      test::RunProgram(std::string(INK_TOOLS_DIR) + "/check_levels", "--resources " + catalogue);
+  EXPECT_EQ(run.exitCode, 1) << run.out;
+  EXPECT_NE(run.out.find("won"), std::string::npos) << "level 1 is played: " << run.out;
+  EXPECT_NE(run.out.find("lost"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("level404   missing"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("AllLevel/level404.json: the level template cannot be loaded"),
+            std::string::npos)
+      << run.out;
+
+  // The game skips a level without a template; the autoplay says so instead of playing the next.
+  auto skipped =
+      test::RunGameBinary("--headless --data-dir " +
+                          (std::filesystem::temp_directory_path() / "inkguard-skip").string() +
+                          " --resources " + catalogue + " --level 2 --report");
+  EXPECT_EQ(skipped.exitCode, 1);
+  EXPECT_EQ(skipped.out, "");
 }
 
 }  // namespace

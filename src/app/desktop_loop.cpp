@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 
 #include "app/headless_run.h"
 #include "app/quit_signal.h"
 #include "platform/audio.h"
 #include "platform/harness.h"
+#include "platform/log.h"
 #include "platform/physics_debug_draw.h"
 #include "platform/render.h"
 #include "platform/render_system.h"
@@ -116,7 +118,10 @@ int RunWindowed(const CommandLine& cl) {
   }
   int code = 0;
   {
-    Harness harness(DesktopOptions(cl));
+    HarnessOptions options = DesktopOptions(cl);
+    // A player's run keeps its diagnostic lines beside the save, for a bug report.
+    Log::AlsoWriteTo((options.dataDir / "inkguard.log").string());
+    Harness harness(std::move(options));
     ScopedAudioDevice audio;
     Window win;
     if (!win.Open(cl.width, cl.height)) {

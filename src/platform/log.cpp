@@ -1,5 +1,6 @@
 #include "platform/log.h"
 
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -23,7 +24,23 @@ spdlog::logger& Logger() {
 }
 
 INK_RUN_STATE_RESET([] { enabled = true; });
+
+constexpr size_t kLogFileBytes = 1024 * 1024;
 }  // namespace
+
+bool AlsoWriteTo(const std::string& path) {
+  try {
+    auto file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, kLogFileBytes, 1);
+    file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] %v");
+    file->set_level(spdlog::level::err);
+    Logger().sinks().push_back(std::move(file));
+    Logger().flush_on(spdlog::level::err);
+    return true;
+  } catch (const spdlog::spdlog_ex& e) {
+    Logger().error("the log file {} cannot be written: {}", path, e.what());
+    return false;
+  }
+}
 
 void SetEnabled(bool on) {
   enabled = on;

@@ -13,6 +13,9 @@ namespace Log {
 /// Turns the whole log on or off.
 void SetEnabled(bool enabled);
 bool Enabled();
+/// Also writes every later line to `path` (1 MiB, then moved aside to `path`.1). False with a
+/// line on stderr when the file cannot be opened; the log then stays on stderr alone.
+bool AlsoWriteTo(const std::string& path);
 /// Writes one diagnostic line.
 void Error(const std::string& line);
 /// Formats and writes one diagnostic line; a malformed format writes the format itself.

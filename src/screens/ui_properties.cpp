@@ -6,12 +6,13 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
-#include "platform/operations.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
 #include "platform/web.h"
 #include "screens/manager_level.h"
 #include "screens/popup_properties.h"
+#include "screens/rating_manager.h"
+#include "screens/remove_ads_popup.h"
 
 namespace ink {
 
@@ -128,7 +129,7 @@ void UIProperties::ShowSelectLevel() {
 void UIProperties::ShowRatePanel() {
   if (auto* p = EnsurePopup(ratePanel, "Ratingpanel_0")) {
     p->OpenMe();
-    SendOperation(p->gameObject(), "DisplayStar");
+    p->DisplayStar();
   }
 }
 

@@ -11,6 +11,8 @@ class Camera;
 class CanvasScaler;
 class ManagerLevel;
 class PopUpProperties;
+class RatingManager;
+class RemoveAdsPopUp;
 class WarningInterNetPanel;
 
 /// The screen base of the scene controllers: fits camera and UI to the screen, creates popups
@@ -19,16 +21,16 @@ class UIProperties : public Component {
   INK_COMPONENT(UIProperties)
  public:
   Ref<ManagerLevel> selectLevel;
-  // The rating, settings, ad-removal and help popups are reached through their popup base;
-  // each one's own operations are called by name (e.g. "DisplayStar").
+  // The settings and help popups are reached through their popup base; each one's own
+  // operations are called by name.
   Ref<WarningInterNetPanel> warningInternetPanel;
-  Ref<PopUpProperties> ratePanel;
+  Ref<RatingManager> ratePanel;
   Ref<RectTransform> parentPopUp;
   Ref<PopUpProperties> settingPanel;
   int typeScreen = 0;
   Ref<Camera> cam;
   Ref<CanvasScaler> canvasScaler;
-  Ref<PopUpProperties> removeAdsPopup;
+  Ref<RemoveAdsPopUp> removeAdsPopup;
   Ref<PopUpProperties> helpPanel;
 
   void Fields(FieldVisitor& v) override;

@@ -18,6 +18,8 @@
 #include "platform/state_player.h"
 #include "platform/ui_controls.h"
 #include "screens/popup_properties.h"
+#include "screens/rating_manager.h"
+#include "screens/remove_ads_popup.h"
 #include "screens/text_need_translate.h"
 #include "session/hand_tut.h"
 #include "session/level_controller.h"

@@ -1,0 +1,97 @@
+#include "screens/remove_ads_popup.h"
+
+#include "audio/music_controller.h"
+#include "data/datacontroller.h"
+#include "platform/component_registry.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/operations.h"
+#include "platform/ui_controls.h"
+#include "platform/web.h"
+#include "screens/menu_controller.h"
+#include "session/game_controller.h"
+#include "telemetry/event_controller.h"
+
+namespace ink {
+
+INK_REGISTER_COMPONENT(RemoveAdsPopUp);
+
+void RemoveAdsPopUp::Fields(FieldVisitor& v) {
+  PopUpProperties::Fields(v);
+  v.Field("countNumberRemoveAdsText", countNumberRemoveAdsText);
+  v.Field("processImg", processImg);
+}
+
+bool RemoveAdsPopUp::CallOperation(std::string_view op, const std::string& arg) {
+  static const OperationTable<RemoveAdsPopUp> table{
+      {"OpenMe", static_cast<void (RemoveAdsPopUp::*)()>(&RemoveAdsPopUp::OpenMe)},
+      {"CloseMe", &RemoveAdsPopUp::CloseMe},
+      {"Display", &RemoveAdsPopUp::Display},
+      {"BtnRemoveAds", &RemoveAdsPopUp::BtnRemoveAds}};
+  return table.Call(*this, op, arg) || PopUpProperties::CallOperation(op, arg);
+}
+
+int32_t RemoveAdsPopUp::VideosWatched() const {
+  return dataController ? dataController->saveData.countVideoForRemoveAds : 0;
+}
+
+bool RemoveAdsPopUp::InMenu() {
+  Engine* engine = Engine::Current();
+  return engine && engine->activeScene().name() == "Menu";
+}
+
+UIProperties* RemoveAdsPopUp::LiveSceneController(bool inMenu) {
+  if (inMenu)
+    return MenuController::instance.get();
+  return GameController::instance;
+}
+
+void RemoveAdsPopUp::OpenMe() {
+  PopUpProperties::OpenMe();
+  Display();
+}
+
+void RemoveAdsPopUp::Display() {
+  int32_t watched = VideosWatched();
+  if (countNumberRemoveAdsText)
+    countNumberRemoveAdsText->text =
+        std::to_string(watched) + "/" + std::to_string(kVideosToRemoveAds);
+  if (processImg)
+    processImg->fillAmount = static_cast<float>(watched) / kVideosToRemoveAds;
+}
+
+void RemoveAdsPopUp::BtnRemoveAds() {
+  bool inMenu = InMenu();
+  if (!Web::InternetReachable()) {
+    if (UIProperties* controller = LiveSceneController(inMenu))
+      controller->ShowWarningInternetPanel();
+  }
+  if (musicController)
+    musicController->SoundClickButton();
+}
+
+void RemoveAdsPopUp::Reward() {
+  if (!dataController) {
+    LogError("RemoveAdsPopUp on '{}': no persistence controller, the video is not counted", name());
+    return;
+  }
+  int32_t& watched = dataController->saveData.countVideoForRemoveAds;
+  ++watched;
+  Display();
+  if (watched < kVideosToRemoveAds)
+    return;
+  dataController->RemoveAdsFunc();
+  EventController::REMOVE_ADS_FUNTION_BY_VIDEOREWARD();
+  gameObject()->SetActive(false);
+  if (musicController)
+    musicController->PlaySoundBG(true, InMenu() ? 0 : 1);
+}
+
+void RemoveAdsPopUp::CloseMe() {
+  PopUpProperties::CloseMe();
+  if (musicController)
+    musicController->SoundClickButton();
+}
+
+}  // namespace ink

@@ -1,5 +1,6 @@
 #include "data/datacontroller.h"
 
+#include "ads/ads_controller.h"
 #include "data/data_param.h"
 #include "data/stored_text.h"
 #include "platform/component_registry.h"
@@ -148,8 +149,8 @@ void Datacontroller::RemoveAdsFunc() {
   Engine* engine = Engine::Current();
   if (engine && engine->activeScene().name() == "Menu")
     HideRemoveAdsButtonsOfMenu();
-  else
-    HideBannerOfAdController();
+  else if (AdsController::instance)
+    AdsController::instance->HideBanner();
 }
 
 void Datacontroller::ShowInter() {
@@ -158,15 +159,12 @@ void Datacontroller::ShowInter() {
   DataParam::lastShowInter = Clock::LocalNow();
   if (DataParam::lastShowInter.SecondsSince(DataParam::beginShowInter) >
       DataParam::timeDelayShowAds) {
-    ShowInterstitialOfAdController();
+    if (AdsController::instance)
+      AdsController::instance->ShowInter();
     EventController::AF_INTERS_AD_ELIGIBLE();
   }
 }
 
-// The game has no ad controller and no menu controller yet: with none present, these steps do
-// nothing, as they do when those controllers are absent.
-void Datacontroller::ShowInterstitialOfAdController() {}
-void Datacontroller::HideBannerOfAdController() {}
 void Datacontroller::HideRemoveAdsButtonsOfMenu() {
   if (MenuController::instance)
     MenuController::instance->DisplayBtnRemoveAds();

@@ -64,9 +64,6 @@ class Datacontroller : public Component {
   static Routine WaitForRequest(std::shared_ptr<WebRequest> request);
 
  private:
-  // Where the ad controller and the menu controller join once the game has them.
-  void ShowInterstitialOfAdController();
-  void HideBannerOfAdController();
   void HideRemoveAdsButtonsOfMenu();
 
   std::string urlMoreGame;

@@ -21,6 +21,8 @@ class ServiceSlot {
       current_ = makeDesktop_();
     return current_;
   }
+  /// The back-end if one was installed or made, without making one.
+  Service* Peek() const { return current_.get(); }
   void Install(std::shared_ptr<Service> service) { current_ = std::move(service); }
   /// Installs a new back-end of type T and returns it.
   template <class T>

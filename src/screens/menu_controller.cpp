@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/ads_controller.h"
 #include "audio/music_controller.h"
 #include "data/data_param.h"
 #include "data/datacontroller.h"
@@ -111,13 +112,14 @@ void MenuController::ShowSelectLevelPanel() {
 
 void MenuController::DisplayBtnRemoveAds() {
   if (_datacontrol && _datacontrol->saveData.removeAds) {
-    HideBannerOfAdController();
+    if (AdsController::instance)
+      AdsController::instance->HideBanner();
     if (btnRemoveAds)
       btnRemoveAds->SetActive(false);
     if (selectLevel && selectLevel->btnRemoveAds)
       selectLevel->btnRemoveAds->SetActive(false);
-  } else {
-    ShowBannerOfAdController();
+  } else if (AdsController::instance) {
+    AdsController::instance->ShowBanner();
   }
 }
 
@@ -177,8 +179,5 @@ void MenuController::LoadMoreGame() {
   if (moreGameObj)
     moreGameObj->SetActive(false);
 }
-
-void MenuController::ShowBannerOfAdController() {}
-void MenuController::HideBannerOfAdController() {}
 
 }  // namespace ink

@@ -64,9 +64,6 @@ class MenuController : public UIProperties {
   /// The run's bookkeeping: run counter, highest level within the catalogue, level to play.
   void CheckSession();
   void ClickSound();
-  // Where the ad controller joins once the game has one.
-  void ShowBannerOfAdController();
-  void HideBannerOfAdController();
 };
 
 }  // namespace ink

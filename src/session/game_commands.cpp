@@ -1,4 +1,5 @@
 // The commands of the play scene's controls and of the result popup.
+#include "ads/ads_controller.h"
 #include "audio/music_controller.h"
 #include "data/data_param.h"
 #include "data/datacontroller.h"
@@ -26,6 +27,20 @@ int CommandCatalogueSize() {
 void ShowInterstitial() {
   if (Datacontroller::instance)
     Datacontroller::instance->ShowInter();
+}
+
+// The reward runs a moment after the video closes, and only if this play scene is still there.
+void OfferRewardedVideo(GameController* session, void (GameController::*reward)(),
+                        const std::string& placement) {
+  if (!AdsController::instance)
+    return;
+  Ref<GameController> target(session);
+  AdsController::instance->ShowVideo(
+      [target, reward] {
+        if (target)
+          (target.get()->*reward)();
+      },
+      placement);
 }
 }  // namespace
 
@@ -99,8 +114,9 @@ void GameController::BtnHint() {
   } else if (CheckInterNet()) {
     ShowWarningInternetPanel();
     LogError("{}", kOfflineLine);
+  } else {
+    OfferRewardedVideo(this, &GameController::EventHint, "hint");
   }
-  // Otherwise a rewarded video would be offered; the game shows none yet, so nothing is granted.
   EventController::FOLLOW_BUTTON_GAMEPLAY("hint");
 }
 
@@ -166,8 +182,9 @@ void GameController::BtnSkip(const std::string& name) {
   if (CheckInterNet()) {
     ShowWarningInternetPanel();
     LogError("{}", kOfflineLine);
+  } else {
+    OfferRewardedVideo(this, &GameController::EventSkipLevel, name);
   }
-  // Online, a rewarded video would be offered; the game shows none yet, so nothing is granted.
   EventController::FOLLOW_BUTTON_GAMEPLAY(name);
 }
 

@@ -1,6 +1,7 @@
 #include "session/game_controller.h"
 
 #include "actors/protector.h"
+#include "ads/ads_controller.h"
 #include "audio/music_controller.h"
 #include "audio/vibration.h"
 #include "data/data_param.h"
@@ -204,7 +205,12 @@ void GameController::Start() {
   } else {
     SetControlsInteractable(false, false, false, false, true);
   }
-  // Banner calls go to the ad controller, which the game does not have yet.
+  if (AdsController::instance) {
+    if (save && save->removeAds)
+      AdsController::instance->HideBanner();
+    else
+      AdsController::instance->ShowBanner();
+  }
 }
 
 void GameController::Loadlevel() {

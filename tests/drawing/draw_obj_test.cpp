@@ -28,7 +28,9 @@ class HintPath : public testing::Test {
     point->transform().SetPosition(Vec3(at));
     GameObject* label = GameObject::Create("Label");
     label->transform().SetParent(&point->transform());
-    label->AddComponent<TextMesh>()->text = "?";
+    // Through SetText: GCC 12 at -O3 reports a false -Wstringop-overflow when a literal is
+    // assigned straight to the freshly added component's string.
+    label->AddComponent<TextMesh>()->SetText("?");
     point->SetActive(active);
     return point;
   }

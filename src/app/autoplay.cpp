@@ -134,7 +134,7 @@ std::string PlayLevel(Harness& harness, const AutoplayOptions& options, std::str
   }
   harness.RunUntil([] { return DataParam::loadDoneLevel; }, kBootFrameLimit);
   Datacontroller* data = Datacontroller::instance.get();
-  int size = static_cast<int>(DataParam::createLevel.info.size());
+  int size = DataParam::CatalogueSize();
   if (!data || size == 0) {
     error = "the game did not start: no persistence controller or no level catalogue";
     return {};

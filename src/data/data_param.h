@@ -46,6 +46,8 @@ class DataParam {
   static bool playSoundEmojiForLose;
   /// The level catalogue; its entry count is the number of levels.
   static CreateLevel createLevel;
+  /// The number of levels in the catalogue.
+  static int32_t CatalogueSize() { return static_cast<int32_t>(createLevel.info.size()); }
   /// The catalogue text received from the server; empty when the request failed.
   static std::string wwwLevel;
   /// The catalogue is ready, from the server or from the built-in text.

@@ -21,6 +21,10 @@ INK_REGISTER_COMPONENT(Datacontroller);
 Ref<Datacontroller> Datacontroller::instance;
 INK_RUN_STATE_RESET([] { Datacontroller::instance.Reset(); });
 
+ink::SaveData* Datacontroller::Record() {
+  return instance ? &instance->saveData : nullptr;
+}
+
 namespace {
 // The key that keeps a saved record the game could not read, so that the next save does not
 // overwrite the only copy of it.

@@ -28,6 +28,8 @@ class Datacontroller : public Component {
   ink::SaveData saveData;
   /// The single live controller; a later copy destroys itself at creation.
   static Ref<Datacontroller> instance;
+  /// The saved record of the live controller; null before the first scene made one.
+  static ink::SaveData* Record();
   /// Address of the level catalogue on the server; empty uses the built-in catalogue.
   std::string urlLevelAndroid;
   /// The cross-promotion click record.

@@ -66,7 +66,7 @@ void ManagerLevel::Start() {
   }
   scroller->SetDataSource(this);
 
-  auto levels = static_cast<int>(DataParam::createLevel.info.size());
+  int levels = DataParam::CatalogueSize();
   _data.clear();
   for (int i = 0; i < levels; ++i)
     _data.push_back(std::to_string(i));

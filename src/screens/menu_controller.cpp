@@ -83,7 +83,7 @@ void MenuController::CheckSession() {
   SaveData& record = _datacontrol->saveData;
   ++record.session;
   checkSession = true;
-  auto levels = static_cast<int32_t>(DataParam::createLevel.info.size());
+  int32_t levels = DataParam::CatalogueSize();
   if (record.hightestLevel > levels)
     record.hightestLevel = levels;
   record.currentLevel = record.hightestLevel - (record.hightestLevel >= levels ? 1 : 0);
@@ -97,7 +97,7 @@ void MenuController::SetLevelText() {
     return;
   }
   int32_t highest = _datacontrol ? _datacontrol->saveData.hightestLevel : 0;
-  auto levels = static_cast<int32_t>(DataParam::createLevel.info.size());
+  int32_t levels = DataParam::CatalogueSize();
   int32_t shown = highest < levels ? highest + 1 : highest;
   levelText->SetTermAndReplace("level xx", std::to_string(shown) + "/" + std::to_string(levels));
 }
@@ -165,7 +165,7 @@ void MenuController::BtnHack() {
   if (!_datacontrol)
     return;
   SaveData& record = _datacontrol->saveData;
-  auto levels = static_cast<int32_t>(DataParam::createLevel.info.size());
+  int32_t levels = DataParam::CatalogueSize();
   if (record.hightestLevel >= levels)
     return;
   if (++countHack == kHackTaps) {

@@ -16,14 +16,6 @@ namespace ink {
 namespace {
 constexpr const char* kOfflineLine = "show warning internet popup";
 
-SaveData* CommandRecord() {
-  return Datacontroller::instance ? &Datacontroller::instance->saveData : nullptr;
-}
-
-int CommandCatalogueSize() {
-  return static_cast<int>(DataParam::createLevel.info.size());
-}
-
 void ShowInterstitial() {
   if (Datacontroller::instance)
     Datacontroller::instance->ShowInter();
@@ -85,8 +77,8 @@ void GameController::BtnNext() {
   if (CheckInterNet()) {
     ShowWarningInternetPanel();
     LogError("{}", kOfflineLine);
-  } else if (SaveData* save = CommandRecord()) {
-    if (++save->currentLevel > CommandCatalogueSize() - 1)
+  } else if (SaveData* save = Datacontroller::Record()) {
+    if (++save->currentLevel > DataParam::CatalogueSize() - 1)
       save->currentLevel = 0;
     if (musicController) {
       musicController->StopAllMusic();
@@ -121,7 +113,7 @@ void GameController::BtnHint() {
 }
 
 void GameController::EventHint() {
-  SaveData* save = CommandRecord();
+  SaveData* save = Datacontroller::Record();
   DataParam::levelHintOrSkip = save ? save->currentLevel + 1 : 1;
   EventController::AB_HINT(++DataParam::countHint);
   if (handTut)
@@ -193,10 +185,10 @@ void GameController::EventSkipLevel() {
     musicController->StopAllMusic();
     musicController->StopAllSound();
   }
-  SaveData* save = CommandRecord();
+  SaveData* save = Datacontroller::Record();
   if (save) {
     DataParam::levelHintOrSkip = save->currentLevel + 1;
-    int size = CommandCatalogueSize();
+    int size = DataParam::CatalogueSize();
     if (save->currentLevel == save->hightestLevel && save->hightestLevel < size)
       ++save->hightestLevel;
     if (++save->currentLevel > size - 1)

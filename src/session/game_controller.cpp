@@ -41,14 +41,6 @@ INK_RUN_STATE_RESET([] {
 namespace {
 constexpr const char* kStateNames[] = {"BEGIN", "PLAY", "RESULT"};
 
-SaveData* Record() {
-  return Datacontroller::instance ? &Datacontroller::instance->saveData : nullptr;
-}
-
-int CatalogueSize() {
-  return static_cast<int>(DataParam::createLevel.info.size());
-}
-
 // Every catalogue entry tried in this run without finding its template: once all of them were
 // missing, reloading again would loop for ever.
 int missing_templates_in_a_row = 0;
@@ -165,7 +157,7 @@ void GameController::Start() {
   if (handTut && hintPath && !hintPath->drawPoint.empty())
     handTut->SetPosHand(hintPath->drawPoint);
 
-  SaveData* save = Record();
+  SaveData* save = Datacontroller::Record();
   int levelNumber = save ? save->currentLevel + 1 : 1;
   EventController::PLAY_LEVEL_EVENT(levelNumber);
   if (save && save->session == 1) {
@@ -214,8 +206,8 @@ void GameController::Start() {
 }
 
 void GameController::Loadlevel() {
-  SaveData* save = Record();
-  int size = CatalogueSize();
+  SaveData* save = Datacontroller::Record();
+  int size = DataParam::CatalogueSize();
   if (!save || size == 0) {
     LogError("no level catalogue: the play scene stays empty");
     return;
@@ -312,7 +304,7 @@ void GameController::FixedUpdate() {
 
 void GameController::ChangeStageBegin() {
   state = STATE::PLAY;
-  SaveData* save = Record();
+  SaveData* save = Datacontroller::Record();
   if (!save || save->tut3 || save->currentLevel != 2)
     return;
   save->tut3 = true;
@@ -360,8 +352,9 @@ void GameController::WinFunc() {
     countTimeResult->CloseMe();
   if (GamePlayPanel)
     GamePlayPanel->Play("PanelGamePlayOff");
-  SaveData* save = Record();
-  if (save && save->currentLevel == save->hightestLevel && save->hightestLevel < CatalogueSize())
+  SaveData* save = Datacontroller::Record();
+  if (save && save->currentLevel == save->hightestLevel &&
+      save->hightestLevel < DataParam::CatalogueSize())
     ++save->hightestLevel;
   if (levelController) {
     levelController->OnWaitResult(true, false);
@@ -402,12 +395,12 @@ void GameController::LoseFunc(bool loseByDraw) {
   ++DataParam::countLoseLevel;
   DataParam::IQ -= Random::Range(10, 50);
   LogError("IQ {}", DataParam::IQ);
-  SaveData* save = Record();
+  SaveData* save = Datacontroller::Record();
   EventController::LOSE_LEVEL_EVENT(save ? save->currentLevel + 1 : 1);
 }
 
 void GameController::FirstOpenWin() {
-  SaveData* save = Record();
+  SaveData* save = Datacontroller::Record();
   if (!save || save->session != 1)
     return;
   int n = save->currentLevel + 1;

@@ -128,7 +128,7 @@ void ResultPanel::OpenMe() {
     btnSkip->SetActive(false);
   if (musicController)
     musicController->PlaySoundWinPopUp(true);
-  SaveData* save = dataController ? &dataController->saveData : nullptr;
+  SaveData* save = Datacontroller::Record();
   int levelNumber = save ? save->currentLevel + 1 : 1;
   EventController::WIN_LEVEL_EVENT(levelNumber);
   if (gameController)

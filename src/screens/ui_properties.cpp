@@ -13,6 +13,7 @@
 #include "screens/popup_properties.h"
 #include "screens/rating_manager.h"
 #include "screens/remove_ads_popup.h"
+#include "screens/setting_popup.h"
 
 namespace ink {
 

@@ -13,6 +13,7 @@ class ManagerLevel;
 class PopUpProperties;
 class RatingManager;
 class RemoveAdsPopUp;
+class SettingPopUp;
 class WarningInterNetPanel;
 
 /// The screen base of the scene controllers: fits camera and UI to the screen, creates popups
@@ -21,12 +22,12 @@ class UIProperties : public Component {
   INK_COMPONENT(UIProperties)
  public:
   Ref<ManagerLevel> selectLevel;
-  // The settings and help popups are reached through their popup base; each one's own
-  // operations are called by name.
+  // The help popup is reached through its popup base; its own operations are called by
+  // name.
   Ref<WarningInterNetPanel> warningInternetPanel;
   Ref<RatingManager> ratePanel;
   Ref<RectTransform> parentPopUp;
-  Ref<PopUpProperties> settingPanel;
+  Ref<SettingPopUp> settingPanel;
   int typeScreen = 0;
   Ref<Camera> cam;
   Ref<CanvasScaler> canvasScaler;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/data_param.h"
@@ -23,7 +24,10 @@ namespace ink::test {
 
 /// The game from its first scene to the menu, on a saved record, with taps on its controls.
 struct MenuVisit {
-  explicit MenuVisit(const std::string& savedata = {}) {
+  explicit MenuVisit(const std::string& savedata = {}) : MenuVisit(FixtureOptions(), savedata) {}
+  /// With `options.dataDir` set, visits made one after the other play on the same data, as
+  /// restarts of the game do.
+  MenuVisit(HarnessOptions options, const std::string& savedata) : h(std::move(options)) {
     Screen::SetSize(540, 960);
     if (!savedata.empty())
       h.store().SetString(DataParam::SAVEDATA, savedata);
@@ -72,7 +76,7 @@ struct MenuVisit {
     return out;
   }
 
-  Harness h{FixtureOptions()};
+  Harness h;
   bool booted = false;
 };
 

@@ -14,6 +14,7 @@
 #include "screens/rating_manager.h"
 #include "screens/remove_ads_popup.h"
 #include "screens/setting_popup.h"
+#include "session/help_panel.h"
 
 namespace ink {
 

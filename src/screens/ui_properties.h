@@ -15,6 +15,7 @@ class RatingManager;
 class RemoveAdsPopUp;
 class SettingPopUp;
 class WarningInterNetPanel;
+class HelpPanel;
 
 /// The screen base of the scene controllers: fits camera and UI to the screen, creates popups
 /// from their templates on first use, and handles a missing network connection.
@@ -22,8 +23,6 @@ class UIProperties : public Component {
   INK_COMPONENT(UIProperties)
  public:
   Ref<ManagerLevel> selectLevel;
-  // The help popup is reached through its popup base; its own operations are called by
-  // name.
   Ref<WarningInterNetPanel> warningInternetPanel;
   Ref<RatingManager> ratePanel;
   Ref<RectTransform> parentPopUp;
@@ -32,7 +31,7 @@ class UIProperties : public Component {
   Ref<Camera> cam;
   Ref<CanvasScaler> canvasScaler;
   Ref<RemoveAdsPopUp> removeAdsPopup;
-  Ref<PopUpProperties> helpPanel;
+  Ref<HelpPanel> helpPanel;
 
   void Fields(FieldVisitor& v) override;
 

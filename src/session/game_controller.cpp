@@ -23,6 +23,7 @@
 #include "screens/remove_ads_popup.h"
 #include "screens/text_need_translate.h"
 #include "session/hand_tut.h"
+#include "session/help_panel.h"
 #include "session/level_controller.h"
 #include "session/result_presentation.h"
 #include "telemetry/event_controller.h"

@@ -1,5 +1,6 @@
 #include "session/help_panel.h"
 
+#include "ads/ads_controller.h"
 #include "audio/music_controller.h"
 #include "platform/component_registry.h"
 #include "platform/game_object.h"
@@ -30,9 +31,18 @@ void HelpPanel::OpenMe() {
 
 void HelpPanel::BtnWatch() {
   GameController* session = GameController::instance;
-  if (session && session->CheckInterNet())
+  if (session && session->CheckInterNet()) {
     session->ShowWarningInternetPanel();
-  // Online, a rewarded video would be offered; the game shows none yet.
+  } else if (AdsController::instance) {
+    // The reward comes a moment after the video closes; the popup may have gone with its scene.
+    Ref<HelpPanel> self(this);
+    AdsController::instance->ShowVideo(
+        [self] {
+          if (self)
+            self->Reward();
+        },
+        kVideoPlacement);
+  }
   SoundClick();
 }
 

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "ads/ads_controller.h"
 #include "audio/music_controller.h"
+#include "platform/ad_mediation_recorder.h"
 #include "platform/audio_recorder.h"
 #include "platform/engine.h"
 #include "platform/resources.h"
 #include "platform/skeleton_player.h"
+#include "platform/time.h"
 #include "screens/menu_visit.h"
 #include "screens/popup_properties.h"
 #include "session/session_fixture.h"
@@ -86,6 +89,75 @@ TEST_F(HelpPopup, WatchingOfflineOpensTheWarningOverTheStillOpenPopup) {
   session->warningInternetPanel->CloseMe();
   EXPECT_TRUE(help->IsShown());
   EXPECT_TRUE(session->CheckPanelActive());
+}
+
+/// The popup open in a level, with an ad controller on a recorded mediation service whose
+/// rewarded video has loaded.
+class HelpVideo : public HelpPopup {
+ protected:
+  HelpVideo() {
+    sdk = AdMediationRecorder::Install();
+    f.harness.engine().CreateObject("AdsController")->AddComponent<AdsController>();
+    f.Steps(1);
+    sdk->FireSdkInitialized();
+    f.Steps(1);
+    sdk->FireRewardedLoaded();
+    f.Steps(1);
+    help = Open();
+  }
+  /// Plays the shown video to its end or closes it early, then waits past the reward's delay.
+  void Watch(bool toTheEnd) {
+    sdk->FireRewardedDisplayed();
+    if (toTheEnd)
+      sdk->FireRewardReceived();
+    sdk->FireRewardedHidden();
+    f.harness.StepSeconds(0.2);
+  }
+
+  std::shared_ptr<AdMediationRecorder> sdk;
+  HelpPanel* help = nullptr;
+};
+
+TEST_F(HelpVideo, WatchedToTheEndTheVideoClosesThePopupWithoutASound) {
+  ASSERT_TRUE(help);
+  help->BtnWatch();
+  EXPECT_EQ(sdk->CallCount("ShowRewardedAd"), 1);
+  EXPECT_EQ(AdsController::instance->nameEventVideo, HelpPanel::kVideoPlacement);
+  // The click comes after the video has silenced the game.
+  EXPECT_EQ(rec->Played("SoundBtnClick"), Clips{"click"});
+  EXPECT_TRUE(help->IsShown()) << "open behind the video";
+  rec->Clear();
+  Watch(true);
+  EXPECT_FALSE(help->IsShown());
+  EXPECT_EQ(rec->Played("SoundBtnClick"), Clips{});
+}
+
+TEST_F(HelpVideo, OfflineClosedEarlyOrNotReadyTheVideoLeavesThePopupOpen) {
+  ASSERT_TRUE(help);
+  Web::SetReachableForTests(false);
+  help->BtnWatch();
+  EXPECT_EQ(sdk->CallCount("ShowRewardedAd"), 0);
+  Web::SetReachableForTests(true);
+  session->warningInternetPanel->CloseMe();
+
+  help->BtnWatch();
+  Watch(false);
+  EXPECT_TRUE(help->IsShown());
+  // The next video is still loading: the press only asks for one.
+  int loads = sdk->CallCount("LoadRewardedAd");
+  help->BtnWatch();
+  EXPECT_EQ(sdk->CallCount("ShowRewardedAd"), 1);
+  EXPECT_EQ(sdk->CallCount("LoadRewardedAd"), loads + 1);
+  EXPECT_TRUE(help->IsShown());
+}
+
+TEST_F(HelpVideo, AVideoThatEndsAfterThePopupIsGoneRewardsNothing) {
+  ASSERT_TRUE(help);
+  help->BtnWatch();
+  f.harness.engine().DestroyImmediate(help->gameObject());
+  Watch(true);
+  EXPECT_FALSE(session->helpPanel);
+  EXPECT_EQ(Time::timeScale(), 1) << "the reward routine ran to its end";
 }
 
 /// The game as it starts, up to a level being played, with the help control shown.

@@ -36,6 +36,7 @@ void SettingPopUp::Fields(FieldVisitor& v) {
   v.Field("multiLanguagePanel", multiLanguagePanel);
   v.Field("currentLanguageTemp", currentLanguageTemp);
   v.Field("linkUrl", linkUrl);
+  v.Field("linkButton", linkButton);
 }
 
 bool SettingPopUp::CallOperation(std::string_view op, const std::string& arg) {
@@ -59,6 +60,9 @@ void SettingPopUp::OpenMe() {
   ShowLanguagePicture();
   if (multiLanguagePanel)
     multiLanguagePanel->SetActive(false);
+  // A button that could only be refused is not offered.
+  if (linkButton)
+    linkButton->SetActive(!linkUrl.empty());
 }
 
 void SettingPopUp::CloseMe() {

@@ -41,8 +41,11 @@ class SettingPopUp : public PopUpProperties {
   Ref<GameObject> multiLanguagePanel;
   /// Index of the language highlighted in the open list.
   int32_t currentLanguageTemp = 0;
-  /// The page the link button opens; only http and https addresses are opened.
+  /// The page the link button opens; only http and https addresses are opened. The game has
+  /// no page of its own yet, so the shipped address is empty, the button is hidden and the
+  /// card is laid out without its row (give the card 190 more height with an address).
   std::string linkUrl;
+  Ref<GameObject> linkButton;
 
   void Fields(FieldVisitor& v) override;
   bool CallOperation(std::string_view op, const std::string& arg) override;

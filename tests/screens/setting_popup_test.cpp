@@ -226,29 +226,31 @@ TEST(SettingPopUp, ALanguageTheTableLacksChangesOnlyTheIndexAndSaysSo) {
   EXPECT_TRUE(log.Contains("'English' is not in its list"));
 }
 
-TEST(SettingPopUp, LinkButtonOpensOnlyACheckedWebAddress) {
+TEST(SettingPopUp, LinkButtonOpensOnlyACheckedWebAddressAndIsHiddenWithoutOne) {
   SettingsVisit s;
   ASSERT_TRUE(s.v.booted);
   SettingPopUp* p = s.Open();
   ASSERT_TRUE(p);
+  ASSERT_TRUE(p->linkButton);
+  EXPECT_EQ(p->linkUrl, "");
+  EXPECT_FALSE(p->linkButton->activeSelf());
   Clips opened;
   AppInfo::SetUrlOpenerForTests([&](const std::string& url) { opened.push_back(url); });
 
-  const std::string shipped = p->linkUrl;
-  EXPECT_EQ(shipped.rfind("https://", 0), 0u);
   struct Case {
     std::string url;
     bool opens;
   };
-  const Case cases[] = {{shipped, true},
-                        {"", false},
+  const Case cases[] = {{"https://example.org/inkguard", true},
                         {"file:///etc/passwd", false},
                         {"javascript:alert(1)", false},
-                        {"https://inkguard.org/ ; rm -rf ~", false},
-                        {"https://inkguard.org@elsewhere.example/", false}};
+                        {"https://example.org/ ; rm -rf ~", false},
+                        {"https://example.org@elsewhere.example/", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
     p->linkUrl = c.url;
+    p->OpenMe();
+    ASSERT_TRUE(p->linkButton->activeSelf());
     opened.clear();
     Log::Capture log;
     s.Tap("Card/Link");

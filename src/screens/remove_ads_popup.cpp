@@ -1,5 +1,6 @@
 #include "screens/remove_ads_popup.h"
 
+#include "ads/ads_controller.h"
 #include "audio/music_controller.h"
 #include "data/datacontroller.h"
 #include "platform/component_registry.h"
@@ -62,10 +63,18 @@ void RemoveAdsPopUp::Display() {
 }
 
 void RemoveAdsPopUp::BtnRemoveAds() {
-  bool inMenu = InMenu();
-  if (!Web::InternetReachable()) {
-    if (UIProperties* controller = LiveSceneController(inMenu))
-      controller->ShowWarningInternetPanel();
+  if (Web::InternetReachable()) {
+    if (AdsController::instance) {
+      Ref<RemoveAdsPopUp> self(this);
+      AdsController::instance->ShowVideo(
+          [self] {
+            if (self)
+              self->Reward();
+          },
+          kVideoPlacement);
+    }
+  } else if (UIProperties* controller = LiveSceneController(InMenu())) {
+    controller->ShowWarningInternetPanel();
   }
   if (musicController)
     musicController->SoundClickButton();

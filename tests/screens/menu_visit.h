@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,14 +24,21 @@
 namespace ink::test {
 
 /// The game from its first scene to the menu, on a saved record, with taps on its controls.
+/// `beforeBoot` installs the services of the run (recording back-ends) once the harness has
+/// reset the run-wide state.
 struct MenuVisit {
-  explicit MenuVisit(const std::string& savedata = {}) : MenuVisit(FixtureOptions(), savedata) {}
+  explicit MenuVisit(const std::string& savedata = {}, const std::function<void()>& beforeBoot = {})
+      : MenuVisit(FixtureOptions(), savedata, beforeBoot) {}
   /// With `options.dataDir` set, visits made one after the other play on the same data, as
   /// restarts of the game do.
-  MenuVisit(HarnessOptions options, const std::string& savedata) : h(std::move(options)) {
+  MenuVisit(HarnessOptions options, const std::string& savedata,
+            const std::function<void()>& beforeBoot = {})
+      : h(std::move(options)) {
     Screen::SetSize(540, 960);
     if (!savedata.empty())
       h.store().SetString(DataParam::SAVEDATA, savedata);
+    if (beforeBoot)
+      beforeBoot();
     booted = h.Boot("Loading") && Reach("Menu");
   }
 

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
+#include "ads/ads_controller.h"
+#include "platform/ad_mediation_recorder.h"
 #include "platform/analytics.h"
 #include "platform/audio_recorder.h"
 #include "platform/json.h"
@@ -22,7 +25,8 @@ using test::MenuVisit;
 /// recorded. The offer opens from the menu's button, or, once ads are removed and the menu
 /// hides that button, as the play scene's button still opens it.
 struct Offer {
-  explicit Offer(const std::string& savedata = {}) : v(savedata) {
+  explicit Offer(const std::string& savedata = {}, const std::function<void()>& beforeBoot = {})
+      : v(savedata, beforeBoot) {
     if (!v.booted)
       return;
     Web::SetReachableForTests(true);
@@ -38,6 +42,16 @@ struct Offer {
   GameObject* Part(const std::string& path) { return popup->transform().Find(path)->gameObject(); }
   std::string count() { return popup->countNumberRemoveAdsText->text; }
   float fill() { return popup->processImg->fillAmount; }
+  /// Events whose parameter reads `value`.
+  int EventsWithValue(const std::string& value) {
+    return static_cast<int>(std::count_if(
+        analytics->events().begin(), analytics->events().end(),
+        [&](const RecordingAnalytics::Event& e) {
+          const std::string* text =
+              e.parameters.empty() ? nullptr : std::get_if<std::string>(&e.parameters[0].value);
+          return text && *text == value;
+        }));
+  }
   int RemovalEvents() {
     return static_cast<int>(std::count_if(
         analytics->events().begin(), analytics->events().end(),
@@ -164,6 +178,49 @@ TEST(RemoveAdsOffer, TheCountIsSavedWithTheRecordAndClosingClicks) {
   Offer next(stored);
   ASSERT_TRUE(next.popup);
   EXPECT_EQ(next.count(), "12/30");
+}
+
+TEST(RemoveAdsOffer, OnlyAVideoWatchedToItsRewardCounts) {
+  std::shared_ptr<AdMediationRecorder> sdk;
+  Offer o(R"({"countVideoForRemoveAds":4})", [&] { sdk = AdMediationRecorder::Install(); });
+  ASSERT_TRUE(o.popup);
+  // The first scene's own ad controller, where it has one, serves instead.
+  if (!AdsController::instance) {
+    auto* ads = GameObject::Create("AdsController")->AddComponent<AdsController>();
+    ads->videoIdAndroid = "video-unit";
+  }
+  o.v.h.Step();
+  sdk->FireSdkInitialized();
+  o.v.h.Step();
+  GameObject* watch = o.Part("Card/Watch");
+
+  // No video has loaded: the press asks for one and grants nothing.
+  int loads = sdk->CallCount("LoadRewardedAd");
+  o.v.Tap(watch);
+  EXPECT_EQ(sdk->CallCount("ShowRewardedAd"), 0);
+  EXPECT_EQ(sdk->CallCount("LoadRewardedAd"), loads + 1);
+
+  // Closed before its reward: nothing counts.
+  sdk->FireRewardedLoaded();
+  o.v.h.Step();
+  o.v.Tap(watch);
+  EXPECT_EQ(sdk->CallCount("ShowRewardedAd"), 1);
+  sdk->FireRewardedHidden();
+  o.v.h.Step(30);
+  EXPECT_EQ(o.v.record().countVideoForRemoveAds, 4);
+  EXPECT_EQ(o.count(), "4/30");
+
+  // Watched to its reward: one more, reported under the offer's placement.
+  sdk->FireRewardedLoaded();
+  o.v.h.Step();
+  o.v.Tap(watch);
+  sdk->FireRewardReceived();
+  sdk->FireRewardedHidden();
+  o.v.h.Step(30);
+  EXPECT_EQ(o.v.record().countVideoForRemoveAds, 5);
+  EXPECT_EQ(o.count(), "5/30");
+  EXPECT_TRUE(o.popup->IsShown());
+  EXPECT_EQ(o.EventsWithValue("video_showed_video_show_removeads"), 1);
 }
 
 }  // namespace

@@ -132,6 +132,7 @@ int main(int argc, char** argv) {
   harnessOptions.resourceRoots = options.resourceRoots;
   std::vector<ink::RuleProblem> problems;
   std::vector<ink::InfoCreateLevel> catalogue;
+  uint32_t clearOfDrawing = 0;
   {
     // The catalogue and the play scene's drawing set-up come from one boot of the game.
     ink::Harness harness(harnessOptions);
@@ -143,6 +144,7 @@ int main(int argc, char** argv) {
     if (!catalogue.empty())
       for (auto& problem : ink::CheckDrawingRules(harness, kPlayScene))
         problems.push_back(std::move(problem));
+    clearOfDrawing = ink::LayersClearOfDrawing(harness);
   }
   if (catalogue.empty()) {
     quiet.reset();
@@ -170,6 +172,8 @@ int main(int argc, char** argv) {
       ink::Harness harness(harnessOptions);
       if (i == 0) {
         std::vector<ink::RuleProblem> broken = ink::CheckLevelRules(path);
+        for (auto& problem : ink::CheckWaitingRules(path, clearOfDrawing))
+          broken.push_back(std::move(problem));
         bool loadable = ink::Resources::LoadTemplate(path) != nullptr;
         for (auto& problem : broken)
           problems.push_back(std::move(problem));

@@ -1,13 +1,16 @@
 #include "app/level_rules.h"
 
+#include "actors/protector.h"
 #include "drawing/draw_obj.h"
 #include "drawing/drawing_manager.h"
 #include "platform/game_object.h"
 #include "platform/harness.h"
 #include "platform/layers.h"
+#include "platform/physics.h"
 #include "platform/resources.h"
 #include "session/level_bake.h"
 #include "session/level_controller.h"
+#include "session/object_controller.h"
 
 namespace ink {
 
@@ -120,6 +123,48 @@ std::vector<RuleProblem> CheckDrawingRules(Harness& harness, const std::string& 
   else if (!stroke->CompareTag("OnDraw"))
     problems.push_back({strokeFile, "the stroke-body template has the tag '" + stroke->tag() +
                                         "' instead of 'OnDraw'"});
+  return problems;
+}
+
+uint32_t LayersClearOfDrawing(Harness& harness) {
+  GameObject* pointer = harness.Find(kPointerName);
+  uint32_t clear = 0;
+  for (int layer = 0; layer < Layers::kCount; ++layer)
+    if (Physics2D::GetIgnoreLayerCollision(layer, Layers::kOnDraw) &&
+        (!pointer || Physics2D::GetIgnoreLayerCollision(layer, pointer->layer())))
+      clear |= 1u << layer;
+  return clear;
+}
+
+std::vector<RuleProblem> CheckWaitingRules(const std::string& path, uint32_t clearOfDrawing) {
+  std::vector<RuleProblem> problems;
+  GameObject* level = Resources::LoadTemplate(path);
+  LevelController* controller = level ? level->GetComponent<LevelController>() : nullptr;
+  if (!controller)
+    return problems;
+  std::string file = FileOf(path);
+  auto check = [&](GameObject* object, const char* what) {
+    if (!object || !object->GetComponent<Collider2D>() || (clearOfDrawing >> object->layer()) & 1u)
+      return;
+    std::string layer = Layers::LayerToName(object->layer());
+    problems.push_back(
+        {file, std::string(what) + " " + object->Path() + " waits for the release on layer '" +
+                   (layer.empty() ? std::to_string(object->layer()) : layer) +
+                   "', which the pointer or the line being drawn collides with: a line drawn "
+                   "through it shoves it (put it on '" +
+                   Layers::LayerToName(Layers::kStandby) + "')"});
+  };
+  for (const auto& protector : controller->protectors) {
+    if (!protector)
+      continue;
+    check(protector->gameObject(), "the protector");
+    if (protector->box)
+      check(protector->box->gameObject(), "the hit box");
+  }
+  for (const auto& actor : controller->objControllers)
+    if (actor)
+      for (GameObject* object : actor->ArmedOntoDefaultLayer())
+        check(object, "the actor");
   return problems;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,5 +23,15 @@ std::vector<RuleProblem> CheckLevelRules(const std::string& path);
 /// `layerMask` leaves out the pointer's layer and "OnDraw", and its stroke-body template
 /// carries the tag "OnDraw". `scene` is the scene's resource path ("scenes/GamePlay").
 std::vector<RuleProblem> CheckDrawingRules(Harness& harness, const std::string& scene);
+
+/// The layers that neither the pointer nor a stroke being drawn collides with, as the drawing
+/// manager of the scene loaded on `harness` has set them up: where what waits for the release
+/// belongs.
+uint32_t LayersClearOfDrawing(Harness& harness);
+
+/// Rules of what waits for the release in the level `path`: a protector, its hit box, and every
+/// actor that the release moves to layer 0 sit on a layer of `clearOfDrawing`, so that a line
+/// drawn through them before the release does not shove them.
+std::vector<RuleProblem> CheckWaitingRules(const std::string& path, uint32_t clearOfDrawing);
 
 }  // namespace ink

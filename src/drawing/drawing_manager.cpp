@@ -110,12 +110,17 @@ void DrawingManager::Start() {
   }
 
   Physics2D::IgnoreLayerCollision(Layers::kOnDraw, Layers::kOnDraw, true);
+  // Protectors and actors wait for the release where a line drawn through them passes by
+  // instead of shoving them (the kinematic stroke and the heavy pointer would fling them); the
+  // release moves them onto the default layer.
+  Physics2D::IgnoreLayerCollision(Layers::kStandby, Layers::kOnDraw, true);
   mousePointer.Reset(GameObject::Find("MousePointer"));
   if (mousePointer) {
     // The pointer slides along the level only: never along the stroke it draws, nor along
-    // earlier strokes, which its joint would shove aside.
+    // earlier strokes, which its joint would shove aside, nor along what waits for the release.
     Physics2D::IgnoreLayerCollision(mousePointer->layer(), Layers::kOnDraw, true);
     Physics2D::IgnoreLayerCollision(mousePointer->layer(), Layers::kDrawing, true);
+    Physics2D::IgnoreLayerCollision(mousePointer->layer(), Layers::kStandby, true);
   } else {
     LogError("DrawingManager: there is no object named \"MousePointer\"; nothing can be drawn");
   }

@@ -16,6 +16,7 @@ const std::array<const char*, kCount>& Names() {
     n[kUI] = "UI";
     n[kOnDraw] = "OnDraw";
     n[kPointer] = "Pointer";
+    n[kStandby] = "Standby";
     n[kDrawing] = "Drawing";
     return n;
   }();

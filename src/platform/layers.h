@@ -14,6 +14,9 @@ constexpr int kIgnoreProbe = 2;
 constexpr int kUI = 5;
 constexpr int kOnDraw = 8;
 constexpr int kPointer = 9;
+/// Protectors and actors waiting for the release: the pointer and the stroke being drawn pass
+/// through them.
+constexpr int kStandby = 10;
 constexpr int kDrawing = 14;
 constexpr int kCount = 32;
 

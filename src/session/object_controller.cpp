@@ -62,6 +62,25 @@ void ObjectController::ToDefaultLayer(bool both) {
     collider->gameObject()->SetLayer(0);
 }
 
+std::vector<GameObject*> ObjectController::ArmedOntoDefaultLayer() const {
+  using T = TYPE;
+  bool own = false, both = false;
+  if (canActive) {
+    both = type == T::COUPLE || type == T::BULLET || type == T::OBJECTOUTOTHEROBJECT ||
+           ((type == T::BALL || type == T::ROCK) && rid);
+    own = both || type == T::ENEMY;
+  } else {
+    both = type == T::BULLET || type == T::DOWWHENDETECTDRAW;
+    own = both || type == T::FAN || type == T::ENEMY || type == T::BREAK;
+  }
+  std::vector<GameObject*> moved;
+  if (own)
+    moved.push_back(gameObject());
+  if (both && collider && collider->gameObject() != gameObject())
+    moved.push_back(collider->gameObject());
+  return moved;
+}
+
 void ObjectController::ApplyPhysics() {
   if (!rid) {
     LogError("{}: armed without the rigid body it needs", gameObject()->Path());

@@ -69,6 +69,9 @@ class ObjectController : public Component {
   virtual void OnStart() {}
   /// Arms the actor by its type when the first stroke ends (or when a shooter fires it).
   virtual void ActiveMe();
+  /// The objects that `ActiveMe` would move to layer 0 now: the actor's own, then its
+  /// collider's where that differs. Until the release they wait on their template's layers.
+  std::vector<GameObject*> ArmedOntoDefaultLayer() const;
 
  protected:
   /// The tag "Collision" on the actor's object (and its collider's object with `both`).

@@ -105,6 +105,11 @@ TEST_F(DrawingTest, SceneStartPreparesPointerTemplateAndLayers) {
   manager->tagCantDraw = "";
   harness_->Step();
   EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(Layers::kOnDraw, Layers::kOnDraw));
+  int pointer = Find("MousePointer")->layer();
+  EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(Layers::kStandby, Layers::kOnDraw));
+  EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(Layers::kStandby, pointer));
+  EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(Layers::kStandby, Layers::kDefault));
+  EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(pointer, Layers::kDefault));
   EXPECT_EQ(manager->mousePointer.get(), Find("MousePointer"));
   EXPECT_TRUE(manager->targetJoin);
   EXPECT_TRUE(manager->collider && manager->collider->isTrigger());

@@ -60,6 +60,7 @@ TEST(Arming, EveryRowOfTheTable) {
     oc->gravityWhenActive = 0.5f;
     oc->massWhenActive = 4;
     collider->SetEnabled(false);
+    std::vector<GameObject*> foretold = oc->ArmedOntoDefaultLayer();
     oc->ActiveMe();
     std::string row = ObjectController::kTypeNames[static_cast<int>(c.type)] +
                       std::string(c.canActiveBefore ? " armed" : " waiting");
@@ -67,6 +68,12 @@ TEST(Arming, EveryRowOfTheTable) {
     EXPECT_EQ(part->CompareTag("Collision"), c.tagsCollider) << row;
     EXPECT_EQ(actor->layer() == 0, c.layersOwn) << row;
     EXPECT_EQ(part->layer() == 0, c.layersCollider) << row;
+    std::vector<GameObject*> moved;
+    if (c.layersOwn)
+      moved.push_back(actor);
+    if (c.layersCollider)
+      moved.push_back(part);
+    EXPECT_EQ(foretold, moved) << row << ": the rules of the levels foretell the arming";
     if (body) {
       EXPECT_EQ(body->gravityScale() == 0.5f, c.physics) << row;
       EXPECT_EQ(body->mass() == 4, c.physics) << row;

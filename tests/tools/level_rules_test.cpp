@@ -4,6 +4,7 @@
 
 #include "app/level_rules.h"
 #include "platform/harness.h"
+#include "platform/layers.h"
 #include "support/fixtures.h"
 #include "support/run_binary.h"
 
@@ -57,6 +58,24 @@ TEST(LevelRules, TheDrawingSetUpMustNotProbeThePointerOrTheStrokeItDraws) {
   ASSERT_TRUE(game.Boot("GamePlay"));
   auto shipped = CheckDrawingRules(game, "scenes/GamePlay");
   EXPECT_TRUE(shipped.empty()) << shipped.front().file << ": " << shipped.front().rule;
+}
+
+TEST(LevelRules, WhatWaitsForTheReleaseLetsTheLineBeingDrawnThrough) {
+  Harness harness(test::FixtureOptions());
+  ASSERT_TRUE(harness.Boot("GamePlay"));
+  harness.Step();  // the drawing manager starts
+  uint32_t clear = LayersClearOfDrawing(harness);
+  EXPECT_TRUE((clear >> Layers::kStandby) & 1u);
+  EXPECT_FALSE((clear >> Layers::kDefault) & 1u);
+
+  auto rules = Rules(CheckWaitingRules("tools/RestlessLevel", clear), "tools/RestlessLevel.json");
+  ASSERT_EQ(rules.size(), 3u) << ::testing::PrintToString(rules);
+  EXPECT_TRUE(Has(rules,
+                  "the protector Restless/Protectors/Hero waits for the release on "
+                  "layer 'Default', which the pointer or the line being drawn collides "
+                  "with: a line drawn through it shoves it (put it on 'Standby')"));
+  EXPECT_TRUE(Has(rules, "the hit box Restless/Protectors/Shy/Protect waits"));
+  EXPECT_TRUE(Has(rules, "the actor Restless/Actors/Rock waits"));
 }
 
 TEST(LevelCheck, TheToolPlaysTheCatalogueAndNamesWhatBreaks) {

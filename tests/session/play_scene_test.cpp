@@ -11,11 +11,35 @@
 #include "platform/layers.h"
 #include "platform/line_renderer.h"
 #include "platform/physics.h"
+#include "platform/ui.h"
+#include "platform/ui_controls.h"
 #include "session/game_controller.h"
 #include "session/level_controller.h"
 
 namespace ink {
 namespace {
+
+void ReturningPlayer(SaveData& save) {
+  save.session = 2;
+  save.tut1 = save.tut2 = save.tut3 = save.rated = true;
+}
+
+/// Boots the game as it starts and plays `level` (0-based) of its catalogue on the record that
+/// `record` prepares; true once the level is playable.
+bool PlayScene(Harness& harness, int level, void (*record)(SaveData&)) {
+  if (!harness.Boot("Loading") || !harness.RunUntil([] { return DataParam::loadDoneLevel; }, 600))
+    return false;
+  SaveData& save = Datacontroller::instance->saveData;
+  record(save);
+  save.currentLevel = level;
+  harness.engine().LoadScene("GamePlay");
+  return harness.RunUntil(
+      [] {
+        return GameController::instance &&
+               GameController::instance->state == GameController::STATE::PLAY;
+      },
+      600);
+}
 
 /// The shipped play scene on a level whose protector and rock stand side by side on the ground,
 /// both waiting for the release, with a line drawn through both of them.
@@ -29,19 +53,7 @@ class Standby : public testing::Test {
   }
 
   void SetUp() override {
-    ASSERT_TRUE(harness.Boot("Loading"));
-    ASSERT_TRUE(harness.RunUntil([] { return DataParam::loadDoneLevel; }, 600));
-    SaveData& save = Datacontroller::instance->saveData;
-    save.session = 2;
-    save.tut1 = save.tut2 = save.tut3 = save.rated = true;
-    save.currentLevel = 0;
-    harness.engine().LoadScene("GamePlay");
-    ASSERT_TRUE(harness.RunUntil(
-        [] {
-          return GameController::instance &&
-                 GameController::instance->state == GameController::STATE::PLAY;
-        },
-        600));
+    ASSERT_TRUE(PlayScene(harness, 0, ReturningPlayer));
     level = GameController::instance->levelController.get();
     ASSERT_NE(level, nullptr);
     protector = harness.Find("Protector")->GetComponent<Rigidbody2D>();
@@ -114,6 +126,29 @@ TEST_F(Standby, WhereTheLineKillsALineLeftThroughTheProtectorLosesAtTheRelease) 
   EXPECT_EQ(GameController::instance->state, GameController::STATE::RESULT);
   EXPECT_FALSE(GameController::instance->win);
   EXPECT_TRUE(GameController::instance->lostByDraw);
+}
+
+void FirstRun(SaveData& save) {
+  save.session = 1;
+}
+
+TEST(HintTutorial, TheThirdLevelWaitsForAPressOnTheHintButtonThenShowsTheHint) {
+  Harness harness;
+  ASSERT_TRUE(PlayScene(harness, 2, FirstRun));
+  GameController& session = *GameController::instance;
+  ASSERT_TRUE(session.hintPanel && session.hintPanel->activeSelf());
+  RectTransform* hint = session.btnHint->GetComponent<RectTransform>();
+  RectTransform* mask = session.maskBtn->GetComponent<RectTransform>();
+  EXPECT_LT(Vec2::Distance(mask->ScreenCenter(), hint->ScreenCenter()), 20.0f)
+      << "the highlight frames the hint button";
+
+  Vec2 at = hint->ScreenCenter();
+  harness.TouchDown(at);
+  harness.Step();
+  harness.TouchUp(at);
+  harness.Step();
+  EXPECT_FALSE(session.hintPanel->activeSelf()) << "the dimmed panel lets the press through";
+  EXPECT_TRUE(session.levelController->allHint->activeSelf());
 }
 
 }  // namespace

@@ -22,9 +22,9 @@ std::vector<std::string> Names();
 #define INK_REGISTRY_CONCAT_(a, b) a##b
 #define INK_REGISTRY_NAME_(a, b) INK_REGISTRY_CONCAT_(a, b)
 /// Registers a component class (declared with INK_COMPONENT) by its type name.
-#define INK_REGISTER_COMPONENT(Class)                                                \
+#define INK_REGISTER_COMPONENT(Class)                                                   \
   [[maybe_unused]] static const bool INK_REGISTRY_NAME_(ink_registered_, __COUNTER__) = \
-      ::ink::ComponentRegistry::Register(Class::kTypeName,                           \
+      ::ink::ComponentRegistry::Register(Class::kTypeName,                              \
                                          [] { return std::make_unique<Class>(); })
 
 }  // namespace ink

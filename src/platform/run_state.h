@@ -18,7 +18,7 @@ void ResetAll();
 #define INK_RUN_STATE_CONCAT_(a, b) a##b
 #define INK_RUN_STATE_NAME_(line) INK_RUN_STATE_CONCAT_(ink_run_state_reset_, line)
 /// Registers a reset function for run-wide state defined in this file.
-#define INK_RUN_STATE_RESET(...)                                     \
+#define INK_RUN_STATE_RESET(...)                                        \
   [[maybe_unused]] static const bool INK_RUN_STATE_NAME_(__COUNTER__) = \
       ::ink::RunState::Register(__VA_ARGS__)
 

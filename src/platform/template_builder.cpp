@@ -211,7 +211,8 @@ GameObject* TemplateBuilder::BuildNode(const Json& node, Transform* parent, Game
         auto type = cj.end();
         if (cj.is_object()) {
           type = cj.find("component");
-          if (type == cj.end()) type = cj.find("type");
+          if (type == cj.end())
+            type = cj.find("type");
         }
         if (!cj.is_object() || type == cj.end() || !type->is_string()) {
           Report(file, go->Path(), "a component needs a \"type\" (or \"component\")");

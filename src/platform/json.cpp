@@ -106,6 +106,10 @@ const Json* JsonFieldReader::Member(const char* name) {
   return it == cur->end() ? nullptr : &*it;
 }
 
+const Json* JsonFieldReader::ValueMember(const char* name) {
+  return onlyRefs_ ? nullptr : Member(name);
+}
+
 void JsonFieldReader::Fail(const char* name, const std::string& what) {
   std::string where;
   for (auto& p : path_)
@@ -126,9 +130,7 @@ bool JsonFieldReader::ReadNumber(const Json& j, double& out) {
 }
 
 void JsonFieldReader::Visit(const char* name, bool& v) {
-  if (onlyRefs_)
-    return;
-  const Json* j = Member(name);
+  const Json* j = ValueMember(name);
   if (!j)
     return;
   if (!j->is_boolean())
@@ -137,9 +139,7 @@ void JsonFieldReader::Visit(const char* name, bool& v) {
 }
 
 void JsonFieldReader::Visit(const char* name, int32_t& v) {
-  if (onlyRefs_)
-    return;
-  const Json* j = Member(name);
+  const Json* j = ValueMember(name);
   if (!j)
     return;
   if (!j->is_number_integer())
@@ -158,9 +158,7 @@ void JsonFieldReader::Visit(const char* name, int32_t& v) {
 }
 
 void JsonFieldReader::Visit(const char* name, int64_t& v) {
-  if (onlyRefs_)
-    return;
-  const Json* j = Member(name);
+  const Json* j = ValueMember(name);
   if (!j)
     return;
   if (!j->is_number_integer())
@@ -172,9 +170,7 @@ void JsonFieldReader::Visit(const char* name, int64_t& v) {
 }
 
 void JsonFieldReader::Visit(const char* name, float& v) {
-  if (onlyRefs_)
-    return;
-  const Json* j = Member(name);
+  const Json* j = ValueMember(name);
   if (!j)
     return;
   double d;
@@ -186,9 +182,7 @@ void JsonFieldReader::Visit(const char* name, float& v) {
 }
 
 void JsonFieldReader::Visit(const char* name, double& v) {
-  if (onlyRefs_)
-    return;
-  const Json* j = Member(name);
+  const Json* j = ValueMember(name);
   if (!j)
     return;
   double d;
@@ -198,9 +192,7 @@ void JsonFieldReader::Visit(const char* name, double& v) {
 }
 
 void JsonFieldReader::Visit(const char* name, std::string& v) {
-  if (onlyRefs_)
-    return;
-  const Json* j = Member(name);
+  const Json* j = ValueMember(name);
   if (!j)
     return;
   if (!j->is_string())
@@ -217,9 +209,7 @@ void JsonFieldReader::Visit(const char* name, Vec2& v) {
 }
 
 void JsonFieldReader::Visit(const char* name, Vec3& v) {
-  if (onlyRefs_)
-    return;
-  const Json* j = Member(name);
+  const Json* j = ValueMember(name);
   if (!j)
     return;
   float c[3] = {v.x, v.y, v.z};
@@ -252,9 +242,7 @@ void JsonFieldReader::Visit(const char* name, Vec3& v) {
 }
 
 void JsonFieldReader::Visit(const char* name, Color& v) {
-  if (onlyRefs_)
-    return;
-  const Json* j = Member(name);
+  const Json* j = ValueMember(name);
   if (!j)
     return;
   if (j->is_string()) {
@@ -275,9 +263,7 @@ void JsonFieldReader::Visit(const char* name, Color& v) {
 }
 
 void JsonFieldReader::VisitEnum(const char* name, int32_t& v, std::span<const char* const> names) {
-  if (onlyRefs_)
-    return;
-  const Json* j = Member(name);
+  const Json* j = ValueMember(name);
   if (!j)
     return;
   if (j->is_string()) {

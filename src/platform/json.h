@@ -54,6 +54,8 @@ class JsonFieldReader : public FieldVisitor {
 
  private:
   const Json* Member(const char* name);
+  /// The member a plain value is read from; none on the pass that reads only links.
+  const Json* ValueMember(const char* name);
   void Fail(const char* name, const std::string& what);
   bool ReadNumber(const Json& j, double& out);
 

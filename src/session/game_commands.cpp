@@ -80,13 +80,8 @@ void GameController::BtnNext() {
   } else if (SaveData* save = Datacontroller::Record()) {
     if (++save->currentLevel > DataParam::CatalogueSize() - 1)
       save->currentLevel = 0;
-    if (musicController) {
-      musicController->StopAllMusic();
-      musicController->StopAllSound();
-    }
-    if (Engine* e = Engine::Current())
-      e->LoadSceneAsync("GamePlay");
-    ShowInterstitial();
+    // The play scene reloads onto the level just chosen.
+    ReplayFunc();
     EventController::FOLLOW_BUTTON_GAMEPLAY("next");
   }
   DataParam::IQ = 200;

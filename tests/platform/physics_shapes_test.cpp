@@ -158,7 +158,12 @@ std::vector<DegenerateShape> DegenerateShapes() {
       {"stroke doubling back",
        test::StrokeOutline({{0, 0}, {1, 0}, {0, 0.001f}, {1, 0}}, 0.3f, 0.3f)},
       {"tight zigzag stroke", test::StrokeOutline(tight, 0.5f, 0.1f)},
-      {"stroke of 10 000 points", test::StrokeOutline(longStroke, 0.2f, 0.05f), {1, 1, 1}, false},
+      // Some twenty screen heights of scribble at the game's point spacing: a longer one only
+      // adds more of the same slivers, and time.
+      {"stroke of 2 000 points",
+       test::StrokeOutline({longStroke.begin(), longStroke.begin() + 2000}, 0.2f, 0.05f),
+       {1, 1, 1},
+       false},
       {"polyline of 10 000 points", longStroke},
       {"10 000 random points", jagged, {1, 1, 1}, false},
       {"spiral crossing itself", spiral},

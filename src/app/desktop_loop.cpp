@@ -8,10 +8,13 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/frame_pace.h"
+#include "app/game_area.h"
 #include "app/headless_run.h"
 #include "app/quit_signal.h"
 #include "platform/audio.h"
 #include "platform/harness.h"
+#include "platform/json.h"
 #include "platform/log.h"
 #include "platform/physics_debug_draw.h"
 #include "platform/render.h"
@@ -29,6 +32,9 @@ namespace {
 constexpr double kMaxFrameSeconds = 0.1;
 // Until the game's own first scene exists, the window shows the rendering showcase.
 constexpr const char* kFallbackScene = "Showcase";
+// A minimised or hidden window runs no frames, like an app in the background; it only looks
+// for events this often.
+constexpr int kHiddenPollMs = 100;
 
 struct Window {
   SDL_Window* window = nullptr;
@@ -65,30 +71,27 @@ struct Window {
     }
   }
 
+  // At start and after every size change, which also resets the renderer's viewport.
   void UpdateSize(SdlInput& input) {
     int pw = 0, ph = 0, ww = 0, wh = 0;
     SDL_GetRendererOutputSize(renderer, &pw, &ph);
     SDL_GetWindowSize(window, &ww, &wh);
-    Screen::SetSize(pw, ph);
+    GameArea area = FitGameArea(pw, ph);
+    SDL_Rect viewport{area.x, area.y, area.width, area.height};
+    SDL_RenderSetViewport(renderer, &viewport);
+    Screen::SetSize(area.width, area.height);
     input.SetWindowSize(ww, wh, pw, ph);
+    input.SetGameOrigin(area.x, area.y + area.height);
+  }
+
+  int DisplayRefresh() const {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0)
+      return 0;
+    return mode.refresh_rate;
   }
 };
-
-// Waits out the rest of a frame of `fps`: sleeps most of it, then spins for accuracy.
-void WaitForFrameEnd(uint64_t frameStart, int fps) {
-  if (fps <= 0)
-    return;
-  const uint64_t freq = SDL_GetPerformanceFrequency();
-  const uint64_t end = frameStart + freq / uint64_t(fps);
-  for (;;) {
-    uint64_t now = SDL_GetPerformanceCounter();
-    if (now >= end)
-      return;
-    uint64_t leftMs = (end - now) * 1000 / freq;
-    if (leftMs > 2)
-      SDL_Delay(uint32_t(leftMs - 2));
-  }
-}
 
 HarnessOptions DesktopOptions(const CommandLine& cl) {
   HarnessOptions o;
@@ -142,6 +145,8 @@ int RunWindowed(const CommandLine& cl) {
       uint64_t last = SDL_GetPerformanceCounter();
       bool running = code == 0;
       bool minimized = false;
+      bool hidden = false;
+      int ran = 0;
       while (running) {
         uint64_t frameStart = SDL_GetPerformanceCounter();
         SDL_Event e;
@@ -169,23 +174,42 @@ int RunWindowed(const CommandLine& cl) {
                   engine.SendApplicationPause(false);
                 minimized = false;
                 break;
+              case SDL_WINDOWEVENT_HIDDEN:
+                hidden = true;
+                break;
+              case SDL_WINDOWEVENT_SHOWN:
+                hidden = false;
+                break;
             }
           }
         }
-        if (QuitRequested())
+        if (QuitRequested() || (cl.frames >= 0 && ran >= cl.frames))
           running = false;
         if (!running)
           break;
+        if (minimized || hidden) {
+          SDL_WaitEventTimeout(nullptr, kHiddenPollMs);
+          // The time away is not played: the game goes on where it stopped.
+          last = SDL_GetPerformanceCounter();
+          continue;
+        }
         double seconds = double(frameStart - last) / double(freq);
         last = frameStart;
         engine.Frame(SecondsToTicks(std::clamp(seconds, 0.0, kMaxFrameSeconds)));
+        ++ran;
         win.FollowFrameRate(Application::targetFrameRate());
-        // A minimised window draws nothing; it idles instead of spinning.
-        WaitForFrameEnd(frameStart, minimized ? 10 : Application::targetFrameRate());
+        WaitForFrameEnd(frameStart,
+                        PacedFrameRate(Application::targetFrameRate(), win.DisplayRefresh()));
       }
       // Closing the window is the app losing focus (the game saves then), then quitting.
       engine.SendApplicationFocus(false);
       harness.store().Flush();
+      if (code == 0 && cl.frames >= 0) {
+        OrderedJson out;
+        out["scene"] = engine.activeScene().name();
+        out["frames"] = ran;
+        std::cout << out.dump() << std::endl;
+      }
     }
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

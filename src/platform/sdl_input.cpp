@@ -43,14 +43,20 @@ void SdlInput::SetWindowSize(int pointsWidth, int pointsHeight, int pixelWidth, 
   pixelHeight_ = std::max(pixelHeight, 1);
   scaleX_ = float(pixelWidth_) / float(std::max(pointsWidth, 1));
   scaleY_ = float(pixelHeight_) / float(std::max(pointsHeight, 1));
+  SetGameOrigin(0, pixelHeight_);
+}
+
+void SdlInput::SetGameOrigin(int left, int bottom) {
+  areaLeft_ = left;
+  areaBottom_ = bottom;
 }
 
 Vec2 SdlInput::FromPoints(float x, float y) const {
-  return {x * scaleX_, float(pixelHeight_) - y * scaleY_};
+  return {x * scaleX_ - float(areaLeft_), float(areaBottom_) - y * scaleY_};
 }
 
 Vec2 SdlInput::FromNormalized(float x, float y) const {
-  return {x * float(pixelWidth_), float(pixelHeight_) * (1 - y)};
+  return {x * float(pixelWidth_) - float(areaLeft_), float(areaBottom_) - y * float(pixelHeight_)};
 }
 
 int SdlInput::FingerId(int64_t sdlFinger, bool create) {

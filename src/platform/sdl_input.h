@@ -17,6 +17,10 @@ class SdlInput {
  public:
   /// Window size in points and drawable size in pixels (they differ on high-density screens).
   void SetWindowSize(int pointsWidth, int pointsHeight, int pixelWidth, int pixelHeight);
+  /// Touches are given from the bottom-left corner of the part of the window the game is drawn
+  /// in: `left` pixels right of the window's left edge and `bottom` pixels below its top edge.
+  /// SetWindowSize resets it to the window's own bottom-left corner.
+  void SetGameOrigin(int left, int bottom);
   /// Feeds one event; true when it was input.
   bool Feed(const SDL_Event& event);
 
@@ -27,6 +31,7 @@ class SdlInput {
 
   float scaleX_ = 1, scaleY_ = 1;
   int pixelWidth_ = 540, pixelHeight_ = 960;
+  int areaLeft_ = 0, areaBottom_ = 960;
   bool mouseDown_ = false;
   std::vector<std::pair<int64_t, int>> fingers_;
 };

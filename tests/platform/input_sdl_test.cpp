@@ -93,6 +93,23 @@ TEST_F(SdlInputTest, OneFingerIsOneTouchWithoutTheMouseSdlMakesUpFromIt) {
   EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::kStationary);
 }
 
+TEST_F(SdlInputTest, TouchesAreCountedFromTheGameAreaOfAWideWindow) {
+  // A 1200×960 window that shows the game in its middle 720 pixels.
+  input.SetWindowSize(1200, 960, 1200, 960);
+  input.SetGameOrigin(240, 960);
+  input.Feed(MouseButton(SDL_MOUSEBUTTONDOWN, 600, 240));
+  input.Feed(Finger(SDL_FINGERDOWN, 5, 0.25f, 0.5f));
+  h.Step();
+  ASSERT_EQ(Input::touchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(0).position, (Vec2{360, 720}));
+  EXPECT_EQ(Input::GetTouch(1).position, (Vec2{60, 480}));
+  // A new window size starts from the whole window again.
+  input.SetWindowSize(540, 960, 540, 960);
+  input.Feed(MouseMotion(100, 200));
+  h.Step();
+  EXPECT_EQ(Input::GetTouch(0).position, (Vec2{100, 760}));
+}
+
 TEST_F(SdlInputTest, KeysArePressedOnceHeldAndReleased) {
   input.Feed(Key(SDL_KEYDOWN, SDLK_LEFT));
   h.Step();

@@ -19,6 +19,7 @@ struct Event {
 struct TouchState {
   Touch touch;
   bool upPending = false;
+  bool claimed = false;
 };
 
 struct State {
@@ -145,28 +146,62 @@ void BeginFrame() {
   }
 }
 
+namespace {
+// The touches the game sees: every touch the multi-touch switch lets through, but the claimed.
+std::vector<const Touch*> GameTouches() {
+  std::vector<const Touch*> seen;
+  for (const TouchState& t : S().touches) {
+    if (!S().multiTouch && !seen.empty())
+      break;
+    if (!t.claimed)
+      seen.push_back(&t.touch);
+  }
+  return seen;
+}
+
+bool PrimaryClaimed() {
+  return !S().touches.empty() && S().touches.front().claimed;
+}
+}  // namespace
+
 int touchCount() {
+  return static_cast<int>(GameTouches().size());
+}
+
+Touch GetTouch(int index) {
+  auto seen = GameTouches();
+  if (index < 0 || index >= static_cast<int>(seen.size()))
+    return {};
+  return *seen[static_cast<size_t>(index)];
+}
+
+int uiTouchCount() {
   int n = static_cast<int>(S().touches.size());
   return S().multiTouch ? n : std::min(n, 1);
 }
 
-Touch GetTouch(int index) {
-  if (index < 0 || index >= touchCount())
+Touch GetUiTouch(int index) {
+  if (index < 0 || index >= uiTouchCount())
     return {};
   return S().touches[static_cast<size_t>(index)].touch;
+}
+
+void Claim(int fingerId) {
+  if (TouchState* t = FindTouch(fingerId))
+    t->claimed = true;
 }
 
 Vec2 mousePosition() {
   return S().pointer;
 }
 bool GetMouseButton(int button) {
-  return button == 0 && S().primaryDown;
+  return button == 0 && S().primaryDown && !PrimaryClaimed();
 }
 bool GetMouseButtonDown(int button) {
-  return button == 0 && S().primaryPressed;
+  return button == 0 && S().primaryPressed && !PrimaryClaimed();
 }
 bool GetMouseButtonUp(int button) {
-  return button == 0 && S().primaryReleased;
+  return button == 0 && S().primaryReleased && !PrimaryClaimed();
 }
 bool GetKey(KeyCode key) {
   return KeyIndex(key) && S().keys[KeyIndex(key)];

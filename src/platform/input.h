@@ -40,6 +40,12 @@ namespace Input {
 int touchCount();
 /// Touch `index` (0 ≤ index < touchCount()).
 Touch GetTouch(int index);
+/// Keeps the touch away from the game's polling (touches and mouse buttons) for the rest of its
+/// life: a control above the game took it. The UI system still sees it.
+void Claim(int fingerId);
+/// Every touch, claimed or not, for the UI system.
+int uiTouchCount();
+Touch GetUiTouch(int index);
 /// Position of the primary pointer, screen pixels.
 Vec2 mousePosition();
 bool GetMouseButton(int button);

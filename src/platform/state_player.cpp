@@ -19,6 +19,7 @@ void StatePlayer::Fields(FieldVisitor& v) {
   v.Field("states", states);
   v.Field("defaultState", defaultState);
   v.Field("speed", speed);
+  v.Field("unscaledTime", unscaledTime);
 }
 
 const StateClipSet* StatePlayer::Set() const {
@@ -138,7 +139,8 @@ void StatePlayer::OnEnable() {
 }
 
 void StatePlayer::Update() {
-  double dt = Time::deltaTime() * std::max(0.0f, speed);
+  double dt =
+      (unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * std::max(0.0f, speed);
   if (dt <= 0)
     return;
   Ref<StatePlayer> self(this);

@@ -26,6 +26,8 @@ class StatePlayer : public Component {
   std::string defaultState;
   /// Speed of every layer, on top of the game's time scale.
   float speed = 1;
+  /// Advances in real time, whatever the time scale (a panel shown while the game is frozen).
+  bool unscaledTime = false;
 
   /// Plays `state` from `normalizedTime` (0 its start, 1 its end) on `layer`, or on the layer
   /// the state belongs to when `layer` is -1, restarting it when it is already playing. An

@@ -214,6 +214,7 @@ float CanvasScaler::ScaleFactor(int width, int height) const {
 
 void Canvas::Fields(FieldVisitor& v) {
   v.Field("sortingOrder", sortingOrder);
+  v.Field("blocksGameInput", blocksGameInput);
 }
 
 void Canvas::FitToScreen() {

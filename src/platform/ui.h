@@ -100,6 +100,9 @@ class Canvas : public Component {
   INK_COMPONENT(Canvas)
  public:
   int32_t sortingOrder = 0;
+  /// A touch that begins on a graphic of this canvas reaches its controls and nothing else:
+  /// the game's own input polling never sees it (a full-screen card above the game).
+  bool blocksGameInput = false;
 
   void Fields(FieldVisitor& v) override;
   /// Screen pixels per canvas unit.

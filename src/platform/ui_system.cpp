@@ -102,14 +102,14 @@ class UiSystem : public EngineSystem {
   void AfterInput() override {
     Engine& engine = *Engine::Current();
     LayoutCanvases(engine);
-    int count = Input::touchCount();
+    int count = Input::uiTouchCount();
     if (count == 0 && presses_.empty())
       return;
     // A press may change the UI, so the hit list is rebuilt after one.
     std::optional<HitList> hits;
     std::vector<int> seen;
     for (int i = 0; i < count; ++i) {
-      Touch t = Input::GetTouch(i);
+      Touch t = Input::GetUiTouch(i);
       seen.push_back(t.fingerId);
       if (!hits)
         hits.emplace(engine);
@@ -158,6 +158,9 @@ class UiSystem : public EngineSystem {
         if (press)
           break;
         Graphic* hit = hits.TopmostAt(t.position);
+        if (Canvas* canvas = hit ? InParents<Canvas>(hit->gameObject()) : nullptr;
+            canvas && canvas->blocksGameInput)
+          Input::Claim(t.fingerId);
         Button* button = hit ? InParents<Button>(hit->gameObject()) : nullptr;
         ScrollRect* scroll = hit ? InParents<ScrollRect>(hit->gameObject()) : nullptr;
         bool live = button && button->IsInteractable();

@@ -340,6 +340,11 @@ TEST(AdsBanner, ShowsOnlyOnceLoadedAndOutsideNoAdsMode) {
   EXPECT_FALSE(f.sdk->bannerVisible());
   Datacontroller::instance->anAds = false;
 
+  // Removing ads outside the menu hides the banner at once.
+  f.ads().ShowBanner();
+  Datacontroller::instance->RemoveAdsFunc();
+  EXPECT_FALSE(f.sdk->bannerVisible());
+
   f.sdk->FireBannerLoadFailed();
   f.Deliver();
   EXPECT_FALSE(f.ads().bannerOK);

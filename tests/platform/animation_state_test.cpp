@@ -116,6 +116,17 @@ TEST_F(StatePlayerTest, TimeScaleZeroHoldsTheState) {
   EXPECT_EQ(hook->marks, Marks{"mid"});
 }
 
+TEST_F(StatePlayerTest, AnUnscaledPlayerGoesOnWhileTheGameIsFrozen) {
+  player->unscaledTime = true;
+  player->Play("SlideIn");
+  h.Step(2);
+  h.engine().SetTimeScale(0);
+  float y = top->transform().localPosition().y;
+  h.Step(40);
+  EXPECT_NE(top->transform().localPosition().y, y);
+  EXPECT_EQ(hook->marks, (Marks{"mid", "end"}));
+}
+
 TEST_F(StatePlayerTest, LoopingStateCallsItsEventsOnEveryPass) {
   player->Play("Pulse");
   h.Step();  // 0.05 s: the event at 0 is heard on the first update

@@ -142,6 +142,29 @@ TEST_F(UiControls, AGraphicOnTopBlocksTheButtonUnderIt) {
   EXPECT_EQ(log->said, std::vector<std::string>{"covered"});
 }
 
+TEST_F(UiControls, ACanvasThatBlocksGameInputKeepsItsTouchesFromPolling) {
+  h.Find("Canvas")->GetComponent<Canvas>()->blocksGameInput = true;
+  Vec2 play = CenterOf("Canvas/Play"), bare = play + Vec2{180, 0};
+  h.TouchDown(play);
+  h.Step();
+  EXPECT_EQ(Input::touchCount(), 0);
+  EXPECT_FALSE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::uiTouchCount(), 1);
+  // Lifting the block does not hand back a touch it took.
+  h.Find("Canvas")->GetComponent<Canvas>()->blocksGameInput = false;
+  h.TouchUp(play);
+  h.Step();
+  EXPECT_EQ(log->said, std::vector<std::string>{"play"});
+  EXPECT_EQ(log->touchesSeenAtPress, 0);
+  EXPECT_FALSE(Input::GetMouseButtonUp(0));
+  // A touch that lands on no graphic of it is the game's.
+  h.Find("Canvas")->GetComponent<Canvas>()->blocksGameInput = true;
+  h.TouchDown(bare);
+  h.Step();
+  EXPECT_EQ(Input::touchCount(), 1);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+}
+
 TEST_F(UiControls, AnOperationNoComponentHasIsReported) {
   auto* play = h.Find("Canvas/Play")->GetComponent<Button>();
   play->onClick[0].operation = "Shout";

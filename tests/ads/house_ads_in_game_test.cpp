@@ -16,6 +16,7 @@
 #include "platform/web.h"
 #include "session/game_controller.h"
 #include "session/level_controller.h"
+#include "support/taps.h"
 
 namespace ink {
 namespace {
@@ -43,12 +44,7 @@ class HouseAdsInGame : public ::testing::Test {
   std::string Scene() { return h.engine().activeScene().name(); }
   void Tap(GameObject* go) {
     ASSERT_TRUE(go);
-    h.Step();
-    Vec2 at = go->GetComponent<RectTransform>()->ScreenCenter();
-    h.TouchDown(at);
-    h.Step();
-    h.TouchUp(at);
-    h.Step();
+    test::TapCenterOf(h, go);
   }
   HouseAdCard* Card() {
     auto* ads = dynamic_cast<HouseAds*>(AdMediation::Current());

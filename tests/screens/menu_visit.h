@@ -20,6 +20,7 @@
 #include "screens/slot_level.h"
 #include "screens/text_need_translate.h"
 #include "support/fixtures.h"
+#include "support/taps.h"
 
 namespace ink::test {
 
@@ -61,14 +62,7 @@ struct MenuVisit {
       return;
     Tap(go);
   }
-  void Tap(GameObject* go) {
-    h.Step();
-    Vec2 at = go->GetComponent<RectTransform>()->ScreenCenter();
-    h.TouchDown(at);
-    h.Step();
-    h.TouchUp(at);
-    h.Step();
-  }
+  void Tap(GameObject* go) { TapCenterOf(h, go); }
 
   ManagerLevel* OpenGrid() {
     Tap("Canvas/Main/SelectLevel");

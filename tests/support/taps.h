@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/game_object.h"
+#include "platform/harness.h"
+#include "platform/ui.h"
+
+namespace ink::test {
+
+/// A press and release at the middle of the UI object `go`, once the layout has settled.
+inline void TapCenterOf(Harness& h, GameObject* go) {
+  h.Step();
+  Vec2 at = go->GetComponent<RectTransform>()->ScreenCenter();
+  h.TouchDown(at);
+  h.Step();
+  h.TouchUp(at);
+  h.Step();
+}
+
+}  // namespace ink::test

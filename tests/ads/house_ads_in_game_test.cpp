@@ -128,5 +128,28 @@ TEST_F(HouseAdsInGame, ASkipVideoClosedEarlyKeepsTheLevelAndAWatchedOneSkipsIt) 
   EXPECT_EQ(Time::timeScale(), 1);
 }
 
+TEST_F(HouseAdsInGame, AReplayAfterThePacingIntervalShowsAnInterstitialOverTheReloadedLevel) {
+  ASSERT_TRUE(h.RunUntil(
+      [] { return AdMediation::Current()->IsInterstitialReady(AdsController::instance->interId); },
+      120));
+  DataParam::beginShowInter = Clock::LocalNow().AddSeconds(-DataParam::timeDelayShowAds - 1);
+  Ref<GameController> before(GameController::instance);
+  Tap(GameController::instance->btnReset->gameObject());
+  ASSERT_TRUE(Card());
+  HouseAdCard* card = Card();
+  h.Step(3);
+  EXPECT_EQ(Time::timeScale(), 0);
+  EXPECT_EQ(DataParam::countShowInter, 1);
+  // The level reloads under the card, which stays until it is closed.
+  ASSERT_TRUE(h.RunUntil([&] { return !before && GameController::instance; }, 120));
+  EXPECT_EQ(Card(), card);
+  h.StepSeconds(HouseAds::kInterstitialCloseSeconds);
+  DateTime closedAt = Clock::LocalNow();
+  Tap(Card()->closeButton->gameObject());
+  EXPECT_EQ(Card(), nullptr);
+  EXPECT_EQ(Time::timeScale(), 1);
+  EXPECT_GE(DataParam::beginShowInter, closedAt);
+}
+
 }  // namespace
 }  // namespace ink

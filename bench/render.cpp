@@ -3,10 +3,13 @@
 // triangles handed to SDL in one call. The draw list should add little to what SDL spends
 // filling pixels (goal: the whole frame at most 2 times the bare fill). A frame whose texts all
 // change is printed for comparison: static text is set once and then reused from the cache.
+// Then many moving bodies, drawn blended between physics steps and at the last step: blending
+// should cost nothing worth measuring.
 
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "platform/harness.h"
 #include "platform/line_renderer.h"
 #include "platform/offscreen.h"
+#include "platform/physics.h"
 #include "platform/render_system.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui.h"
@@ -103,11 +107,7 @@ double BareFillSeconds(Harness& h, OffscreenTarget& target, int frames) {
   return s;
 }
 
-}  // namespace
-}  // namespace ink
-
-int main() {
-  using namespace ink;
+void BusyLevel() {
   Harness h;
   auto labels = BuildLevel();
   OffscreenTarget target(540, 960);
@@ -124,5 +124,64 @@ int main() {
   std::printf("ratio            %8.2f (goal <= 2)\n", frame / bare);
   std::printf("changing texts   %8.3f ms (%.2f x a static frame)\n", changing * 1e3,
               changing / frame);
+}
+
+// Many bodies drifting and turning at a display rate above the physics rate, each with a
+// sprite under it, drawn blended between their last two steps and at their last step.
+void MovingBodies() {
+  Harness h;
+  h.SetFrameSeconds(1.0 / 144);
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->AddComponent<Camera>()->orthographicSize = 6.4f;
+  constexpr int kBodies = 400;
+  for (int i = 0; i < kBodies; ++i) {
+    GameObject* go = GameObject::Create("Rock");
+    go->transform().SetPosition({-3.5f + 0.35f * float(i % 20), -6 + 0.6f * float(i / 20), 0});
+    auto* rb = go->AddComponent<Rigidbody2D>();
+    rb->SetGravityScale(0);
+    rb->SetVelocity({0.3f * std::cos(float(i)), 0.3f * std::sin(float(i))});
+    rb->SetCenterOfMass({0.05f, 0});
+    go->AddComponent<CircleCollider2D>()->SetRadius(0.12f);
+    GameObject* face = GameObject::Create("Face");
+    face->transform().SetParent(&go->transform(), false);
+    auto* sr = face->AddComponent<SpriteRenderer>();
+    sr->sprite.shape = ShapeKind::kRoundedBox;
+    sr->sprite.size = {0.25f, 0.2f};
+    sr->sprite.fill = {0.6f, 0.6f, 0.65f, 1};
+  }
+  OffscreenTarget target(540, 960);
+  h.Step(10);
+  constexpr int kFrames = 100;
+  constexpr int kRounds = 5;
+  DrawList list(Camera::MainView(target.width(), target.height()));
+  double frame[2] = {0, 0}, walk[2] = {0, 0};
+  // Alternating rounds, so that both sides see the same machine load.
+  for (int round = 0; round < kRounds; ++round) {
+    for (bool on : {true, false}) {
+      RenderOutput::SetInterpolation(on);
+      frame[on] += SecondsPerFrame(h, kFrames, [](int) {});
+      auto start = BenchClock::now();
+      for (int i = 0; i < kFrames; ++i) {
+        list.Reset(Camera::MainView(target.width(), target.height()));
+        BuildDrawList(h.engine(), list);
+      }
+      walk[on] += std::chrono::duration<double>(BenchClock::now() - start).count() / kFrames;
+    }
+  }
+  RenderOutput::SetInterpolation(true);
+  std::printf("%d moving bodies at 144 frames a second:\n", kBodies);
+  std::printf("whole frame      %8.3f ms blended, %8.3f ms at the step: ratio %.3f\n",
+              frame[1] / kRounds * 1e3, frame[0] / kRounds * 1e3, frame[1] / frame[0]);
+  std::printf("draw list only   %8.3f ms blended, %8.3f ms at the step: ratio %.3f\n",
+              walk[1] / kRounds * 1e3, walk[0] / kRounds * 1e3, walk[1] / walk[0]);
+}
+
+}  // namespace
+}  // namespace ink
+
+int main() {
+  ink::BusyLevel();
+  ink::MovingBodies();
   return 0;
 }

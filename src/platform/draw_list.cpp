@@ -40,11 +40,18 @@ DrawList::~DrawList() = default;
 
 Affine DrawList::SpaceToPixels() const {
   if (order_.space != DrawSpace::kScreen)
-    return view_.worldToPixels;
+    return moved_ ? view_.worldToPixels * motion_ : view_.worldToPixels;
   Affine a;
   a.m[1][1] = -1;
   a.t = {0, float(view_.pixelHeight), 0};
   return a;
+}
+
+void DrawList::SetMotion(const Affine& motion) {
+  static const Affine kStill;
+  motion_ = motion;
+  moved_ =
+      !(motion.t == kStill.t && std::equal(&motion.m[0][0], &motion.m[0][0] + 9, &kStill.m[0][0]));
 }
 
 Vec2 DrawList::ToPixels(const Affine& full, Vec2 p) const {
@@ -594,6 +601,7 @@ void DrawList::Reset(const View& view) {
   view_ = view;
   order_ = {};
   alpha_ = 1;
+  SetMotion({});
 }
 
 void DrawList::Clear() {

@@ -115,6 +115,11 @@ class Engine {
   float timeScale() const { return timeScale_; }
   void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
   int64_t frameCount() const { return frameCount_; }
+  /// How far game time has gone from the last physics step towards the next, 0 to 1: the part
+  /// of a step that waits in the accumulator. Drawing blends the last two steps' poses by it.
+  float fixedStepFraction() const {
+    return static_cast<float>(static_cast<double>(fixedAccumulator_) / kFixedStepTicks);
+  }
   /// At most this many physics steps run in one frame; the backlog beyond is dropped.
   int maxFixedStepsPerFrame = 8;
   int targetFrameRate = -1;

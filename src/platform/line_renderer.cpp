@@ -60,7 +60,8 @@ void LineRenderer::Draw(DrawList& list) {
   }
   StrokeStyle style;
   style.closed = loop;
-  list.Stroke(Affine{}, points, style);
+  // World-space points stay where they are while the object is drawn between physics steps.
+  list.Stroke(useWorldSpace ? list.motion().Inverse() : Affine{}, points, style);
 }
 
 Bounds LineRenderer::bounds() const {

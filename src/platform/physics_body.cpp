@@ -146,4 +146,35 @@ void Rigidbody2D::SetRotation(float degrees) {
   transform().SetEulerAngles({euler.x, euler.y, degrees});
 }
 
+std::optional<Affine> Rigidbody2D::DrawMotion(float fraction) const {
+  if (!body_ || bodyType_ == RigidbodyType2D::Static)
+    return std::nullopt;
+  Affine motion;
+  // A transform changed since the world last caught up holds a pose set by code: no step has
+  // moved the body from it yet.
+  if (frozen() || transform().HasChanged(Transform::kPhysicsBit))
+    return motion;
+  // The short way round, also should an angle come back wrapped.
+  float turn = std::remainder(lastAngle_ - drawFromAngle_, 2 * kPi);
+  if (turn == 0 && drawFromPosition_ == lastPosition_)
+    return motion;
+  // The body turns about its centre of mass, which the blend moves in a straight line; its
+  // origin, often far from it (a stroke body's is the world origin), swings round it.
+  Vec2 local = physics::FromB2(body_->GetLocalCenter());
+  auto centre = [local](Vec2 origin, float angle) {
+    float c = std::cos(angle), s = std::sin(angle);
+    return origin + Vec2{c * local.x - s * local.y, s * local.x + c * local.y};
+  };
+  Vec2 last = centre(lastPosition_, lastAngle_);
+  Vec2 from = centre(drawFromPosition_, drawFromAngle_);
+  float behind = 1 - std::clamp(fraction, 0.0f, 1.0f);
+  Vec2 drawn = last + (from - last) * behind;
+  float back = -turn * behind;
+  float c = std::cos(back), s = std::sin(back);
+  motion.m[0][0] = c, motion.m[0][1] = s;
+  motion.m[1][0] = -s, motion.m[1][1] = c;
+  motion.t = {drawn.x - (c * last.x - s * last.y), drawn.y - (s * last.x + c * last.y), 0};
+  return motion;
+}
+
 }  // namespace ink

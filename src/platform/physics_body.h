@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/component.h"
@@ -82,6 +83,13 @@ class Rigidbody2D : public Component {
   /// Turns the object, and with it the body, about z, keeping its other angles.
   void SetRotation(float degrees);
 
+  /// Where the renderer draws the object when game time is `fraction` (0 to 1) of a step past
+  /// the last physics step: the body's pose blended from before that step to after it, as a
+  /// move in world space from where its transform is. Identity for a body that is frozen,
+  /// stands still, or was placed by code since the step (it is drawn where it was put);
+  /// nullopt for a static body or one outside a world, which is drawn as its parent is.
+  std::optional<Affine> DrawMotion(float fraction) const;
+
  private:
   friend class PhysicsWorld;
   friend class TargetJoint2D;
@@ -119,6 +127,10 @@ class Rigidbody2D : public Component {
   Quat referenceRotation_;
   Vec2 lastPosition_;
   float lastAngle_ = 0;
+  /// The pose before the last step, or the one the body was placed at since: drawing blends
+  /// from it to the last pose.
+  Vec2 drawFromPosition_;
+  float drawFromAngle_ = 0;
   /// The object's own scale and mirror in body space; maps object-local points to the body.
   physics::Affine2 objectToBody_;
   Vec2 appliedCenter_;

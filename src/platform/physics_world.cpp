@@ -354,8 +354,9 @@ void PhysicsWorld::SyncBodyPose(Rigidbody2D& rb) {
     rb.massDirty_ = true;
   }
   rb.body_->SetTransform(physics::ToB2(f.p), f.angle);
-  rb.lastPosition_ = rb.frozenPosition_ = f.p;
-  rb.lastAngle_ = rb.frozenAngle_ = f.angle;
+  // Placed from outside the step: drawn where it was put, not sliding there.
+  rb.lastPosition_ = rb.frozenPosition_ = rb.drawFromPosition_ = f.p;
+  rb.lastAngle_ = rb.frozenAngle_ = rb.drawFromAngle_ = f.angle;
 }
 
 Rigidbody2D* PhysicsWorld::FindBody(GameObject* go) const {
@@ -708,6 +709,9 @@ void PhysicsWorld::WriteBack() {
       continue;
     Vec2 p = physics::FromB2(b->GetPosition());
     float angle = b->GetAngle();
+    // Only the last two steps' poses are drawn; the older one is forgotten here.
+    rb->drawFromPosition_ = rb->lastPosition_;
+    rb->drawFromAngle_ = rb->lastAngle_;
     if (rb->frozen()) {
       // Whatever pushed it during the step is undone.
       if (p != rb->frozenPosition_ || angle != rb->frozenAngle_)

@@ -224,6 +224,10 @@ class DrawList {
   /// alpha groups on and above each renderer).
   void SetAlpha(float alpha) { alpha_ = alpha; }
   float alpha() const { return alpha_; }
+  /// Moves the world and UI primitives that follow by `motion`, a transform of world space
+  /// (the render system sets it for the objects of bodies drawn between two physics steps).
+  void SetMotion(const Affine& motion);
+  const Affine& motion() const { return motion_; }
 
   /// Limits what follows to `rect` (in the model's units, as its screen-aligned bounds),
   /// within any clip already in effect, until the matching `PopClip`.
@@ -301,6 +305,8 @@ class DrawList {
   View view_;
   DrawOrder order_;
   float alpha_ = 1;
+  Affine motion_;
+  bool moved_ = false;
   std::vector<ClipRect> clips_;
   std::vector<int> clipStack_;
   std::vector<PixelVertex> vertices_;

@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 #include "platform/alpha_group.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/physics_body.h"
 #include "platform/run_state.h"
 #include "platform/text_raster.h"
 #include "platform/ui.h"
@@ -17,6 +20,7 @@ namespace {
 struct Output {
   SDL_Renderer* renderer = nullptr;
   bool present = false;
+  bool interpolation = true;
   std::function<void(DrawList&)> overlay;
 };
 
@@ -24,58 +28,78 @@ Output& RenderOutputState() {
   static Output out;
   return out;
 }
-INK_RUN_STATE_RESET([] { RenderOutputState().overlay = nullptr; });
+INK_RUN_STATE_RESET([] {
+  RenderOutputState().overlay = nullptr;
+  RenderOutputState().interpolation = true;
+});
 
 // The overlay goes above every world sorting layer.
 constexpr int32_t kOverlayLayer = 1 << 30;
 
+// Everything an object is drawn with that its children take over.
+struct DrawInheritance {
+  bool inUi = false;
+  int32_t canvasOrder = 0;
+  float alpha = 1;
+  Affine motion;
+};
+
 class SceneWalk {
  public:
-  explicit SceneWalk(DrawList& list) : list_(list) {}
+  /// `fraction` is how far game time is between two physics steps; nullopt draws every body
+  /// at the pose of the last step.
+  SceneWalk(DrawList& list, std::optional<float> fraction) : list_(list), fraction_(fraction) {}
 
-  void Visit(GameObject* go, bool inUi, int32_t canvasOrder, float alpha) {
+  void Visit(GameObject* go, DrawInheritance with) {
     if (!go->activeSelf())
       return;
     int64_t index = counter_++;
     if (auto* canvas = go->GetComponent<Canvas>(); canvas && canvas->enabled()) {
-      inUi = true;
-      canvasOrder = canvas->sortingOrder;
+      with.inUi = true;
+      with.canvasOrder = canvas->sortingOrder;
     }
     if (auto* group = go->GetComponent<AlphaGroup>(); group && group->enabled())
-      alpha *= group->alpha;
+      with.alpha *= group->alpha;
+    // A moving body is drawn where it is between two steps, and all that hangs under it.
+    if (fraction_ && !with.inUi)
+      if (auto* body = go->GetComponent<Rigidbody2D>(); body && body->enabled())
+        if (std::optional<Affine> motion = body->DrawMotion(*fraction_))
+          with.motion = *motion;
     bool drew = false;
     for (auto& c : go->components()) {
       auto* r = dynamic_cast<Renderer*>(c.get());
       if (!r || !r->enabled())
         continue;
-      SetOrder(r, inUi, canvasOrder, index, alpha);
+      SetOrder(r, with, index);
       r->Draw(list_);
       drew = true;
     }
     for (Transform* child : go->transform().children())
-      Visit(child->gameObject(), inUi, canvasOrder, alpha);
+      Visit(child->gameObject(), with);
     if (!drew)
       return;
     for (auto it = go->components().rbegin(); it != go->components().rend(); ++it) {
       auto* r = dynamic_cast<Renderer*>(it->get());
       if (!r || !r->enabled())
         continue;
-      SetOrder(r, inUi, canvasOrder, index, alpha);
+      SetOrder(r, with, index);
       r->DrawAfterChildren(list_);
     }
   }
 
  private:
-  void SetOrder(Renderer* r, bool inUi, int32_t canvasOrder, int64_t index, float alpha) {
-    if (inUi)
-      list_.SetOrder({DrawSpace::kUi, canvasOrder, 0, index});
+  void SetOrder(Renderer* r, const DrawInheritance& with, int64_t index) {
+    if (with.inUi)
+      list_.SetOrder({DrawSpace::kUi, with.canvasOrder, 0, index});
     else
       list_.SetOrder(
           {DrawSpace::kWorld, SortingLayerIndex(r->sortingLayerName), r->sortingOrder, index});
-    list_.SetAlpha(alpha);
+    list_.SetAlpha(with.alpha);
+    list_.SetMotion(with.motion);
   }
 
   DrawList& list_;
+  std::optional<float> fraction_;
   int64_t counter_ = 0;
 };
 
@@ -107,16 +131,24 @@ SDL_Renderer* renderer() {
 void SetOverlay(std::function<void(DrawList&)> overlay) {
   RenderOutputState().overlay = std::move(overlay);
 }
+void SetInterpolation(bool on) {
+  RenderOutputState().interpolation = on;
+}
 }  // namespace RenderOutput
 
 void BuildDrawList(Engine& engine, DrawList& list) {
-  SceneWalk walk(list);
+  std::optional<float> fraction;
+  if (RenderOutputState().interpolation)
+    fraction = engine.fixedStepFraction();
+  SceneWalk walk(list, fraction);
   for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
     for (GameObject* root : scene->roots())
-      walk.Visit(root, false, 0, 1);
+      walk.Visit(root, {});
   if (RenderOutputState().overlay) {
     list.SetOrder({DrawSpace::kWorld, kOverlayLayer, 0, 0});
     list.SetAlpha(1);
+    // The colliders are shown as the physics world holds them, at the last step.
+    list.SetMotion({});
     RenderOutputState().overlay(list);
   }
 }

@@ -18,6 +18,9 @@ void Set(SDL_Renderer* renderer, bool present);
 SDL_Renderer* renderer();
 /// Extra drawing on top of the world each frame (the physics debug view), or none.
 void SetOverlay(std::function<void(DrawList&)> overlay);
+/// Bodies that move are drawn between their last two physics steps' poses, blended by how far
+/// game time is from one step to the next (on by default); off draws them at the last step.
+void SetInterpolation(bool on);
 }  // namespace RenderOutput
 
 /// Draws every active renderer of the engine's scenes into `list`, in hierarchy order.

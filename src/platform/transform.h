@@ -66,6 +66,8 @@ class Transform {
   /// Change bits, set on every change of this transform or of an ancestor; each subscriber
   /// (physics, rendering) owns one bit and clears it when it has caught up.
   bool ConsumeChanged(uint32_t bit);
+  /// Whether `bit` is set, leaving it set.
+  bool HasChanged(uint32_t bit) const { return (changed_ & bit) != 0; }
   void MarkChanged() { Invalidate(); }
 
   static constexpr uint32_t kPhysicsBit = 1;

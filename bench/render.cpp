@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -152,29 +153,31 @@ void MovingBodies() {
   }
   OffscreenTarget target(540, 960);
   h.Step(10);
-  constexpr int kFrames = 100;
-  constexpr int kRounds = 5;
+  constexpr int kFrames = 50;
+  constexpr int kRounds = 9;
   DrawList list(Camera::MainView(target.width(), target.height()));
-  double frame[2] = {0, 0}, walk[2] = {0, 0};
-  // Alternating rounds, so that both sides see the same machine load.
+  // The fastest of alternating rounds, so that both sides see the same machine load and a
+  // busy moment elsewhere does not count.
+  double frame[2] = {1e9, 1e9}, walk[2] = {1e9, 1e9};
   for (int round = 0; round < kRounds; ++round) {
     for (bool on : {true, false}) {
       RenderOutput::SetInterpolation(on);
-      frame[on] += SecondsPerFrame(h, kFrames, [](int) {});
+      frame[on] = std::min(frame[on], SecondsPerFrame(h, kFrames, [](int) {}));
       auto start = BenchClock::now();
-      for (int i = 0; i < kFrames; ++i) {
+      for (int i = 0; i < kFrames * 4; ++i) {
         list.Reset(Camera::MainView(target.width(), target.height()));
         BuildDrawList(h.engine(), list);
       }
-      walk[on] += std::chrono::duration<double>(BenchClock::now() - start).count() / kFrames;
+      double s = std::chrono::duration<double>(BenchClock::now() - start).count() / kFrames / 4;
+      walk[on] = std::min(walk[on], s);
     }
   }
   RenderOutput::SetInterpolation(true);
   std::printf("%d moving bodies at 144 frames a second:\n", kBodies);
   std::printf("whole frame      %8.3f ms blended, %8.3f ms at the step: ratio %.3f\n",
-              frame[1] / kRounds * 1e3, frame[0] / kRounds * 1e3, frame[1] / frame[0]);
+              frame[1] * 1e3, frame[0] * 1e3, frame[1] / frame[0]);
   std::printf("draw list only   %8.3f ms blended, %8.3f ms at the step: ratio %.3f\n",
-              walk[1] / kRounds * 1e3, walk[0] / kRounds * 1e3, walk[1] / walk[0]);
+              walk[1] * 1e3, walk[0] * 1e3, walk[1] / walk[0]);
 }
 
 }  // namespace

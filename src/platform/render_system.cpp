@@ -144,11 +144,11 @@ void BuildDrawList(Engine& engine, DrawList& list) {
   for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
     for (GameObject* root : scene->roots())
       walk.Visit(root, {});
+  // The overlay shows the colliders as the physics world holds them, at the last step.
+  list.SetMotion({});
   if (RenderOutputState().overlay) {
     list.SetOrder({DrawSpace::kWorld, kOverlayLayer, 0, 0});
     list.SetAlpha(1);
-    // The colliders are shown as the physics world holds them, at the last step.
-    list.SetMotion({});
     RenderOutputState().overlay(list);
   }
 }

@@ -17,10 +17,10 @@
 namespace ink {
 namespace {
 
-constexpr float kPixelsPerUnit = 100;
-constexpr int kCanvasPixels = 200;
+constexpr float kBlendPixelsPerUnit = 100;
+constexpr int kBlendCanvasPixels = 200;
 
-HarnessOptions FrameOptions(double frameSeconds) {
+HarnessOptions BlendOptions(double frameSeconds) {
   HarnessOptions o;
   o.frameSeconds = frameSeconds;
   return o;
@@ -46,7 +46,7 @@ class DrawnPoseProbe : public Renderer {
   void Draw(DrawList& list) override { drawn = list.motion() * transform().LocalToWorld(); }
 };
 
-GameObject* Spawn(const std::string& name, Vec2 at, Transform* parent = nullptr) {
+GameObject* BlendSpawn(const std::string& name, Vec2 at, Transform* parent = nullptr) {
   GameObject* go = GameObject::Create(name);
   if (parent)
     go->transform().SetParent(parent, false);
@@ -54,21 +54,21 @@ GameObject* Spawn(const std::string& name, Vec2 at, Transform* parent = nullptr)
   return go;
 }
 
-Rigidbody2D* Body(GameObject* go, float gravityScale = 1) {
+Rigidbody2D* BlendBody(GameObject* go, float gravityScale = 1) {
   auto* rb = go->AddComponent<Rigidbody2D>();
   rb->SetGravityScale(gravityScale);
   go->AddComponent<CircleCollider2D>()->SetRadius(0.2f);
   return rb;
 }
 
-void Disc(GameObject* go, Color color) {
+void BlendDisc(GameObject* go, Color color) {
   auto* sprite = go->AddComponent<SpriteRenderer>();
   sprite->sprite.shape = ShapeKind::kCircle;
   sprite->sprite.size = {0.3f, 0.3f};
   sprite->sprite.fill = color;
 }
 
-LineRenderer* Segment(GameObject* go, Vec2 a, Vec2 b, bool worldSpace, Color color) {
+LineRenderer* BlendSegment(GameObject* go, Vec2 a, Vec2 b, bool worldSpace, Color color) {
   auto* line = go->AddComponent<LineRenderer>();
   line->useWorldSpace = worldSpace;
   line->positions = {Vec3(a), Vec3(b)};
@@ -80,19 +80,19 @@ LineRenderer* Segment(GameObject* go, Vec2 a, Vec2 b, bool worldSpace, Color col
 /// The middle of what the scene draws in one colour channel (0 red, 1 green, 2 blue), seen
 /// on a 2 × 2 unit canvas around `around`; nullopt when nothing of that colour is there.
 std::optional<Vec2> DrawnCentre(Harness& h, Vec2 around, int channel) {
-  test::Canvas canvas(kCanvasPixels, kCanvasPixels);
+  test::Canvas canvas(kBlendCanvasPixels, kBlendCanvasPixels);
   View view = canvas.PixelView();
-  view.pixelsPerUnit = kPixelsPerUnit;
-  view.worldToPixels.m[0][0] = kPixelsPerUnit;
-  view.worldToPixels.m[1][1] = -kPixelsPerUnit;
-  view.worldToPixels.t = {kCanvasPixels / 2 - kPixelsPerUnit * around.x,
-                          kCanvasPixels / 2 + kPixelsPerUnit * around.y, 0};
+  view.pixelsPerUnit = kBlendPixelsPerUnit;
+  view.worldToPixels.m[0][0] = kBlendPixelsPerUnit;
+  view.worldToPixels.m[1][1] = -kBlendPixelsPerUnit;
+  view.worldToPixels.t = {kBlendCanvasPixels / 2 - kBlendPixelsPerUnit * around.x,
+                          kBlendCanvasPixels / 2 + kBlendPixelsPerUnit * around.y, 0};
   DrawList list(view);
   BuildDrawList(h.engine(), list);
   list.Flush(canvas.renderer());
   double sum = 0, sx = 0, sy = 0;
-  for (int y = 0; y < kCanvasPixels; ++y) {
-    for (int x = 0; x < kCanvasPixels; ++x) {
+  for (int y = 0; y < kBlendCanvasPixels; ++y) {
+    for (int x = 0; x < kBlendCanvasPixels; ++x) {
       SDL_Color c = canvas.At(x, y);
       double w = channel == 0 ? c.r : channel == 1 ? c.g : c.b;
       sum += w, sx += w * (x + 0.5), sy += w * (y + 0.5);
@@ -100,11 +100,11 @@ std::optional<Vec2> DrawnCentre(Harness& h, Vec2 around, int channel) {
   }
   if (sum == 0)
     return std::nullopt;
-  return Vec2{around.x + float((sx / sum - kCanvasPixels / 2) / kPixelsPerUnit),
-              around.y - float((sy / sum - kCanvasPixels / 2) / kPixelsPerUnit)};
+  return Vec2{around.x + float((sx / sum - kBlendCanvasPixels / 2) / kBlendPixelsPerUnit),
+              around.y - float((sy / sum - kBlendCanvasPixels / 2) / kBlendPixelsPerUnit)};
 }
 
-float Wrapped(float degrees) {
+float BlendWrapped(float degrees) {
   return std::remainder(degrees, 360.0f);
 }
 
@@ -114,14 +114,14 @@ float Wrapped(float degrees) {
 TEST(DrawnBetweenSteps, AFallingBodyAndWhatHangsUnderItAreDrawnAtTheBlendedPose) {
   for (double frame : {0.013, 0.05}) {
     SCOPED_TRACE("frame of " + std::to_string(frame) + " s");
-    Harness h(FrameOptions(frame));
-    GameObject* rock = Spawn("Rock", {0, 0});
-    Body(rock);
+    Harness h(BlendOptions(frame));
+    GameObject* rock = BlendSpawn("Rock", {0, 0});
+    BlendBody(rock);
     auto* log = rock->AddComponent<StepStartLog>();
-    Disc(Spawn("Face", {0.5f, 0}, &rock->transform()), {1, 0, 0, 1});
-    Segment(rock, {-0.8f, 0}, {-0.4f, 0}, false, {0, 0, 1, 1});
-    GameObject* mark = Spawn("Mark", {0, 0}, &rock->transform());
-    Segment(mark, {3, 0}, {3.4f, 0}, true, {0, 1, 0, 1});
+    BlendDisc(BlendSpawn("Face", {0.5f, 0}, &rock->transform()), {1, 0, 0, 1});
+    BlendSegment(rock, {-0.8f, 0}, {-0.4f, 0}, false, {0, 0, 1, 1});
+    GameObject* mark = BlendSpawn("Mark", {0, 0}, &rock->transform());
+    BlendSegment(mark, {3, 0}, {3.4f, 0}, true, {0, 1, 0, 1});
     h.StepSeconds(0.5);  // falling fast enough that a step moves it a tenth of a unit
     for (int i = 0; i < 12; ++i) {
       h.Step();
@@ -148,10 +148,10 @@ TEST(DrawnBetweenSteps, AFallingBodyAndWhatHangsUnderItAreDrawnAtTheBlendedPose)
 TEST(DrawnBetweenSteps, ABodyAtConstantSpeedIsDrawnMovingEvenlyFrameByFrame) {
   constexpr double kFrame = 0.013;
   constexpr float kSpeed = 4;
-  Harness h(FrameOptions(kFrame));
+  Harness h(BlendOptions(kFrame));
   OffscreenTarget target(100, 100);
-  GameObject* puck = Spawn("Puck", {0, 0});
-  Body(puck, 0)->SetVelocity({kSpeed, 0});
+  GameObject* puck = BlendSpawn("Puck", {0, 0});
+  BlendBody(puck, 0)->SetVelocity({kSpeed, 0});
   auto* probe = puck->AddComponent<DrawnPoseProbe>();
   h.Step(3);
   std::string trace;
@@ -162,13 +162,12 @@ TEST(DrawnBetweenSteps, ABodyAtConstantSpeedIsDrawnMovingEvenlyFrameByFrame) {
     float drawn = probe->drawn.t.x, held = puck->transform().position().x;
     trace += " " + std::to_string(drawn);
     if (i > 0) {
-      EXPECT_NEAR(drawn - drawnBefore, kSpeed * kFrame, 1e-4f) << "frame " << i;
+      EXPECT_NEAR(drawn - drawnBefore, kSpeed * kFrame, 1e-4f) << "drawn x so far:" << trace;
       stillFrames += held == heldBefore;
     }
     drawnBefore = drawn, heldBefore = held;
   }
   EXPECT_GT(stillFrames, 5) << "some frames run no step";
-  EXPECT_FALSE(HasFailure()) << "drawn x, frame by frame:" << trace;
 }
 
 // A body put somewhere by code (a portal, a reset, a new stroke body) is drawn there at once
@@ -176,10 +175,10 @@ TEST(DrawnBetweenSteps, ABodyAtConstantSpeedIsDrawnMovingEvenlyFrameByFrame) {
 TEST(DrawnBetweenSteps, ABodyPlacedByCodeIsDrawnWhereItWasPutAtOnce) {
   for (bool queriedSince : {false, true}) {
     SCOPED_TRACE(queriedSince ? "a query synced the move" : "nothing synced the move");
-    Harness h(FrameOptions(0.013));
-    GameObject* ball = Spawn("Ball", {0, 0});
-    Body(ball, 0)->SetVelocity({5, 0});
-    Disc(ball, {1, 0, 0, 1});
+    Harness h(BlendOptions(0.013));
+    GameObject* ball = BlendSpawn("Ball", {0, 0});
+    BlendBody(ball, 0)->SetVelocity({5, 0});
+    BlendDisc(ball, {1, 0, 0, 1});
     h.Step(10);
     while (h.engine().fixedStepFraction() < 0.3f)
       h.Step();
@@ -205,9 +204,9 @@ TEST(DrawnBetweenSteps, ABodyPlacedByCodeIsDrawnWhereItWasPutAtOnce) {
 // A pendulum swinging through its lowest point turns from just under 180 degrees to just
 // over (read as -180 on the way): drawn between, it points down, not up.
 TEST(DrawnBetweenSteps, ATurnAcrossHalfARevolutionBlendsTheShortWay) {
-  Harness h(FrameOptions(0.013));
+  Harness h(BlendOptions(0.013));
   OffscreenTarget target(100, 100);
-  GameObject* arm = Spawn("Arm", {0, 0});
+  GameObject* arm = BlendSpawn("Arm", {0, 0});
   arm->transform().SetLocalEulerAngles({0, 0, 100});
   auto* rb = arm->AddComponent<Rigidbody2D>();
   rb->SetCenterOfMass({0, 1});
@@ -219,9 +218,9 @@ TEST(DrawnBetweenSteps, ATurnAcrossHalfARevolutionBlendsTheShortWay) {
   int checked = 0;
   for (int i = 0; i < 200 && checked < 3; ++i) {
     h.Step();
-    float last = Wrapped(arm->transform().eulerAngles().z);
-    float before = Wrapped(log->angles.back());
-    float turn = Wrapped(last - before);
+    float last = BlendWrapped(arm->transform().eulerAngles().z);
+    float before = BlendWrapped(log->angles.back());
+    float turn = BlendWrapped(last - before);
     if (std::fabs(last) < 170 || before * last > 0 || std::fabs(turn) < 0.5f)
       continue;
     ++checked;
@@ -229,9 +228,9 @@ TEST(DrawnBetweenSteps, ATurnAcrossHalfARevolutionBlendsTheShortWay) {
     float expected = before + turn * fraction;
     const Affine& m = probe->drawn;
     float drawn = std::atan2(m.m[0][1], m.m[0][0]) * kRad2Deg;
-    EXPECT_NEAR(Wrapped(drawn - expected), 0, 0.05f)
+    EXPECT_NEAR(BlendWrapped(drawn - expected), 0, 0.05f)
         << "from " << before << " to " << last << " at " << fraction;
-    EXPECT_NEAR(Wrapped(drawn - 180), 0, std::fabs(turn)) << "drawn pointing down";
+    EXPECT_NEAR(BlendWrapped(drawn - 180), 0, std::fabs(turn)) << "drawn pointing down";
   }
   EXPECT_EQ(checked, 3) << "the arm swings through its lowest point in view";
 }
@@ -240,29 +239,29 @@ TEST(DrawnBetweenSteps, ATurnAcrossHalfARevolutionBlendsTheShortWay) {
 // between the steps or not drawn at all.
 TEST(DrawnBetweenSteps, GameplaySeesThePhysicsStepsWhateverIsDrawn) {
   auto run = [](bool drawn) {
-    Harness h(FrameOptions(0.013));
+    Harness h(BlendOptions(0.013));
     test::ContactLog().clear();
     std::optional<OffscreenTarget> target;
     if (drawn)
       target.emplace(100, 100);
-    Spawn("Ground", {0, -2})->AddComponent<BoxCollider2D>()->SetSize({20, 1});
+    BlendSpawn("Ground", {0, -2})->AddComponent<BoxCollider2D>()->SetSize({20, 1});
     std::vector<GameObject*> movers;
     for (int i = 0; i < 4; ++i) {
-      GameObject* go = Spawn("Crate" + std::to_string(i), {float(i) - 1.5f, float(i)});
+      GameObject* go = BlendSpawn("Crate" + std::to_string(i), {float(i) - 1.5f, float(i)});
       go->transform().SetLocalEulerAngles({0, 0, 20.0f * float(i)});
       go->AddComponent<Rigidbody2D>();
       go->AddComponent<BoxCollider2D>()->SetSize({0.6f, 0.4f});
-      Disc(go, {1, 1, 1, 1});
+      BlendDisc(go, {1, 1, 1, 1});
       go->AddComponent<test::ContactRecorder>()->label = go->name;
       movers.push_back(go);
     }
     auto* probe = movers[0]->AddComponent<DrawnPoseProbe>();
-    GameObject* paddle = Spawn("Paddle", {-3, -1});
+    GameObject* paddle = BlendSpawn("Paddle", {-3, -1});
     auto* kinematic = paddle->AddComponent<Rigidbody2D>();
     kinematic->SetBodyType(RigidbodyType2D::Kinematic);
     kinematic->SetVelocity({1.5f, 0});
     paddle->AddComponent<BoxCollider2D>()->SetSize({1, 0.3f});
-    Disc(paddle, {1, 1, 1, 1});
+    BlendDisc(paddle, {1, 1, 1, 1});
     movers.push_back(paddle);
     std::vector<float> poses;
     int drawnElsewhere = 0;

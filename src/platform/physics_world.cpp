@@ -705,13 +705,14 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::WriteBack() {
   for (Rigidbody2D* rb : bodies_) {
     b2Body* b = rb->body_;
+    // Only the last two steps' poses are drawn; the older one is forgotten here. A static body
+    // keeps both the same, so that it starts still when it is made to move.
+    rb->drawFromPosition_ = rb->lastPosition_;
+    rb->drawFromAngle_ = rb->lastAngle_;
     if (b->GetType() == b2_staticBody)
       continue;
     Vec2 p = physics::FromB2(b->GetPosition());
     float angle = b->GetAngle();
-    // Only the last two steps' poses are drawn; the older one is forgotten here.
-    rb->drawFromPosition_ = rb->lastPosition_;
-    rb->drawFromAngle_ = rb->lastAngle_;
     if (rb->frozen()) {
       // Whatever pushed it during the step is undone.
       if (p != rb->frozenPosition_ || angle != rb->frozenAngle_)

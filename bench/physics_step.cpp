@@ -9,10 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/component_registry.h"
-#include "platform/harness.h"
-#include "platform/physics.h"
-#include "platform/physics_world.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/harness.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
 
 namespace ink {
 namespace {

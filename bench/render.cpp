@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/harness.h"
-#include "platform/line_renderer.h"
-#include "platform/offscreen.h"
-#include "platform/physics.h"
-#include "platform/render_system.h"
-#include "platform/sprite_renderer.h"
-#include "platform/ui.h"
-#include "platform/ui_controls.h"
+#include "platform/core/harness.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/offscreen.h"
+#include "platform/render/render_system.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_controls.h"
 
 namespace ink {
 namespace {

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "drawing/drawing_manager.h"
-#include "platform/camera.h"
-#include "platform/game_object.h"
-#include "platform/harness.h"
-#include "platform/physics.h"
-#include "platform/physics_world.h"
+#include "platform/core/game_object.h"
+#include "platform/core/harness.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
 
 namespace ink {
 namespace {

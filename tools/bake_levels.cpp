@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/resources.h"
-#include "session/level_bake.h"
+#include "authoring/level_bake.h"
+#include "platform/content/resources.h"
 
 namespace {
 

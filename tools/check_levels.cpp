@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "app/autoplay.h"
-#include "app/level_rules.h"
+#include "authoring/level_rules.h"
 #include "data/data_param.h"
-#include "platform/harness.h"
-#include "platform/json.h"
-#include "platform/resources.h"
+#include "platform/content/json.h"
+#include "platform/content/resources.h"
+#include "platform/core/harness.h"
 
 namespace {
 

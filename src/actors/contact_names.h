@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 namespace ink {
 

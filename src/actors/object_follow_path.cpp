@@ -1,11 +1,11 @@
 #include "actors/object_follow_path.h"
 
 #include "audio/music_controller.h"
-#include "platform/component_registry.h"
-#include "platform/layers.h"
-#include "platform/log.h"
-#include "platform/physics.h"
-#include "platform/time.h"
+#include "platform/base/layers.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/time.h"
+#include "platform/physics/physics.h"
 
 namespace ink {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/math.h"
+#include "platform/base/math.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
 #include "session/object_controller.h"
 
 namespace ink {

@@ -6,12 +6,12 @@
 #include "actors/shot.h"
 #include "audio/music_controller.h"
 #include "data/data_param.h"
-#include "platform/component_registry.h"
-#include "platform/layers.h"
-#include "platform/log.h"
-#include "platform/physics.h"
-#include "platform/skeleton_player.h"
-#include "platform/time.h"
+#include "platform/animation/skeleton_player.h"
+#include "platform/base/layers.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/time.h"
+#include "platform/physics/physics.h"
 #include "session/game_controller.h"
 #include "session/level_controller.h"
 #include "session/object_controller.h"
@@ -142,7 +142,7 @@ void BoxProtector::Fields(FieldVisitor& v) {
 
 void BoxProtector::OnCollisionEnter2D(const Collision2D& collision) {
   GameObject* other = collision.gameObject.get();
-  GameController* session = GameController::instance;
+  GameController* session = GameController::instance.get();
   Protector* protector = myProtector.get();
   if (!other || !session || !protector)
     return;
@@ -216,7 +216,7 @@ void BoxProtector::LosingContact(ObjectController& actor) {
 }
 
 void BoxProtector::CoupleContact(ObjectController& couple) {
-  GameController* session = GameController::instance;
+  GameController* session = GameController::instance.get();
   LevelController* level = session->levelController.get();
   Protector* protector = myProtector.get();
   LogError("======== couple 1: {} {}", couple.canActive, couple.loseObj);

@@ -1,6 +1,6 @@
 #include "actors/shooters.h"
 
-#include "platform/component_registry.h"
+#include "platform/core/component_registry.h"
 
 namespace ink {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 #include "session/object_controller.h"
 
 namespace ink {

@@ -1,7 +1,7 @@
 #include "actors/shot.h"
 
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
+#include "platform/core/engine.h"
 #include "session/object_controller.h"
 
 namespace ink {

@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/object.h"
+#include "platform/base/math.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
 
 namespace ink {
 

@@ -6,13 +6,13 @@
 #include "data/data_param.h"
 #include "data/datacontroller.h"
 #include "drawing/draw_obj.h"
-#include "platform/camera.h"
-#include "platform/harness.h"
-#include "platform/json.h"
-#include "platform/line_renderer.h"
-#include "platform/physics.h"
-#include "platform/resources.h"
-#include "platform/settings_store.h"
+#include "platform/content/json.h"
+#include "platform/content/resources.h"
+#include "platform/core/harness.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "platform/render/line_renderer.h"
+#include "platform/storage/settings_store.h"
 #include "session/game_controller.h"
 #include "session/level_controller.h"
 
@@ -43,7 +43,7 @@ const char* BodyTypeName(RigidbodyType2D type) {
   }
 }
 
-std::vector<Vec2> FirstHintPath(LevelController& level) {
+std::vector<Vec2> FirstHintPath(const LevelController& level) {
   std::vector<Vec2> path;
   if (!level.allHint)
     return path;
@@ -127,22 +127,26 @@ std::vector<Vec2> GlidePositions(const std::vector<Vec2>& path, float speed, flo
   return out;
 }
 
-std::string PlayLevel(Harness& harness, const AutoplayOptions& options, std::string& error) {
+namespace {
+
+// Boots the game, picks `level` on the saved record and waits until its play scene is in PLAY;
+// null with `error` set when the level cannot be played.
+GameController* ChooseLevel(Harness& harness, const AutoplayOptions& options, std::string& error) {
   if (!harness.Boot(kFirstScene)) {
     error = "cannot load the first scene";
-    return {};
+    return nullptr;
   }
   harness.RunUntil([] { return DataParam::loadDoneLevel; }, kBootFrameLimit);
   Datacontroller* data = Datacontroller::instance.get();
   int size = DataParam::CatalogueSize();
   if (!data || size == 0) {
     error = "the game did not start: no persistence controller or no level catalogue";
-    return {};
+    return nullptr;
   }
   if (options.level < 1 || options.level > size) {
     error = "level " + std::to_string(options.level) + " is not in the catalogue (1.." +
             std::to_string(size) + ")";
-    return {};
+    return nullptr;
   }
   UseReturningPlayerRecordWhenNoneIsStored(options.asNewPlayer);
   data->saveData.currentLevel = options.level - 1;
@@ -153,49 +157,56 @@ std::string PlayLevel(Harness& harness, const AutoplayOptions& options, std::str
                GameController::instance->state == GameController::STATE::PLAY;
       },
       kBootFrameLimit);
-  GameController* session = GameController::instance;
+  GameController* session = GameController::instance.get();
   // A level without a template is skipped by the game, which then plays the next one.
   if (data->saveData.currentLevel != options.level - 1) {
     error = "level " + std::to_string(options.level) + " has no template (AllLevel/level" +
             std::to_string(DataParam::createLevel.info[options.level - 1].prefab) +
             "): the game skips it";
-    return {};
+    return nullptr;
   }
   if (!playing || !session || !session->levelController) {
     error = "the level did not become playable";
-    return {};
+    return nullptr;
   }
+  return session;
+}
 
-  std::vector<Vec2> finger;
-  std::vector<Vec2> hint = FirstHintPath(*session->levelController);
-  float frame = 1.0f / 60.0f;
-  switch (options.stroke.kind) {
+// The finger's world position at every frame of the stroke; empty with `error` set when the
+// stroke cannot be made.
+std::vector<Vec2> FingerPath(const AutoplayStroke& stroke, const LevelController& level,
+                             float frameSeconds, std::string& error) {
+  std::vector<Vec2> hint = FirstHintPath(level);
+  switch (stroke.kind) {
     case AutoplayStroke::Kind::kHint:
       if (hint.empty()) {
         error = "the level has no hint path";
         return {};
       }
-      finger = GlidePositions(hint, kHintSpeed, frame, kRestFrames);
-      break;
+      return GlidePositions(hint, kHintSpeed, frameSeconds, kRestFrames);
     case AutoplayStroke::Kind::kTap:
       if (hint.empty()) {
         error = "the level has no hint path to tap on";
         return {};
       }
-      finger = {hint.front()};
-      break;
+      return {hint.front()};
     case AutoplayStroke::Kind::kFile: {
       std::vector<Vec2> points;
-      if (!ReadStrokeFile(options.stroke.file, points, error))
+      if (!ReadStrokeFile(stroke.file, points, error))
         return {};
-      finger = points;
       for (int i = 0; i < kRestFrames; ++i)
-        finger.push_back(points.back());
-      break;
+        points.push_back(points.back());
+      return points;
     }
   }
+  return {};
+}
 
-  harness.SetFrameSeconds(frame);
+// Draws `finger` one point a frame, releases, and plays until the level is decided or `seconds`
+// have passed; returns the real time of the release in seconds.
+double Drive(Harness& harness, const std::vector<Vec2>& finger, float frameSeconds,
+             double seconds) {
+  harness.SetFrameSeconds(frameSeconds);
   harness.TouchDown(ToScreen(finger.front()));
   harness.Step();
   for (size_t i = 1; i < finger.size(); ++i) {
@@ -206,16 +217,20 @@ std::string PlayLevel(Harness& harness, const AutoplayOptions& options, std::str
   harness.Step();
 
   double released = harness.engine().realTicks() / double(kTicksPerSecond);
-  double limit = released + options.seconds;
+  double limit = released + seconds;
   while (GameController::instance &&
          GameController::instance->state != GameController::STATE::RESULT &&
          harness.engine().realTicks() / double(kTicksPerSecond) < limit)
     harness.Step();
-  session = GameController::instance;
-  bool decided = session && session->state == GameController::STATE::RESULT;
+  return released;
+}
 
+// The outcome of the play as one JSON line: the decision, its time and the stroke bodies.
+std::string Report(Harness& harness, int level, double released) {
+  GameController* session = GameController::instance.get();
+  bool decided = session && session->state == GameController::STATE::RESULT;
   OrderedJson report;
-  report["level"] = options.level;
+  report["level"] = level;
   report["result"] = !decided ? "undecided" : (session->win ? "won" : "lost");
   report["loseByDraw"] = decided && !session->win && session->lostByDraw;
   report["decidedAfter"] =
@@ -240,6 +255,20 @@ std::string PlayLevel(Harness& harness, const AutoplayOptions& options, std::str
   }
   report["strokes"] = std::move(strokes);
   return report.dump();
+}
+
+}  // namespace
+
+std::string PlayLevel(Harness& harness, const AutoplayOptions& options, std::string& error) {
+  GameController* session = ChooseLevel(harness, options, error);
+  if (!session)
+    return {};
+  const float frame = 1.0f / 60.0f;
+  std::vector<Vec2> finger = FingerPath(options.stroke, *session->levelController, frame, error);
+  if (finger.empty())
+    return {};
+  double released = Drive(harness, finger, frame, options.seconds);
+  return Report(harness, options.level, released);
 }
 
 }  // namespace ink

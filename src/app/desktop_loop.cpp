@@ -12,17 +12,17 @@
 #include "app/game_area.h"
 #include "app/headless_run.h"
 #include "app/quit_signal.h"
-#include "platform/audio.h"
-#include "platform/harness.h"
-#include "platform/json.h"
-#include "platform/log.h"
-#include "platform/physics_debug_draw.h"
-#include "platform/render.h"
-#include "platform/render_system.h"
-#include "platform/resources.h"
-#include "platform/sdl_input.h"
-#include "platform/settings_store.h"
-#include "platform/time.h"
+#include "platform/audio/audio.h"
+#include "platform/base/log.h"
+#include "platform/content/json.h"
+#include "platform/content/resources.h"
+#include "platform/core/harness.h"
+#include "platform/core/time.h"
+#include "platform/input/sdl_input.h"
+#include "platform/physics/physics_debug_draw.h"
+#include "platform/render/render.h"
+#include "platform/render/render_system.h"
+#include "platform/storage/settings_store.h"
 
 namespace ink {
 
@@ -111,6 +111,99 @@ std::string StartScene(const CommandLine& cl) {
     return kFirstScene;
   return kFallbackScene;
 }
+// What the loop knows of the window between frames.
+struct WindowState {
+  bool open = true;
+  bool minimized = false;
+  bool hidden = false;
+
+  bool Showing() const { return !minimized && !hidden; }
+};
+
+// Hands every pending event to the input and applies what it says about the window: its size,
+// focus, minimising and closing.
+void PumpEvents(Window& win, SdlInput& input, Engine& engine, WindowState& state) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    input.Feed(e);
+    if (e.type == SDL_QUIT) {
+      state.open = false;
+    } else if (e.type == SDL_WINDOWEVENT) {
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          win.UpdateSize(input);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          engine.SendApplicationFocus(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          engine.SendApplicationFocus(false);
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          state.minimized = true;
+          engine.SendApplicationPause(true);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+          if (state.minimized)
+            engine.SendApplicationPause(false);
+          state.minimized = false;
+          break;
+        case SDL_WINDOWEVENT_HIDDEN:
+          state.hidden = true;
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+          state.hidden = false;
+          break;
+      }
+    }
+  }
+}
+
+// Sleeps out the rest of a frame that began at `frameStart`, at the pace the game asks for.
+void PaceFrame(Window& win, uint64_t frameStart) {
+  win.FollowFrameRate(Application::targetFrameRate());
+  WaitForFrameEnd(frameStart, PacedFrameRate(Application::targetFrameRate(), win.DisplayRefresh()));
+}
+
+// Plays frames until the window closes, a quit signal comes or `--frames` is reached; returns
+// the number of frames played.
+int PlayFrames(const CommandLine& cl, Window& win, SdlInput& input, Engine& engine) {
+  const uint64_t freq = SDL_GetPerformanceFrequency();
+  uint64_t last = SDL_GetPerformanceCounter();
+  WindowState state;
+  int ran = 0;
+  for (;;) {
+    uint64_t frameStart = SDL_GetPerformanceCounter();
+    PumpEvents(win, input, engine, state);
+    if (!state.open || QuitRequested() || (cl.frames >= 0 && ran >= cl.frames))
+      return ran;
+    if (!state.Showing()) {
+      SDL_WaitEventTimeout(nullptr, kHiddenPollMs);
+      // The time away is not played: the game goes on where it stopped.
+      last = SDL_GetPerformanceCounter();
+      continue;
+    }
+    double seconds = double(frameStart - last) / double(freq);
+    last = frameStart;
+    engine.Frame(SecondsToTicks(std::clamp(seconds, 0.0, kMaxFrameSeconds)));
+    ++ran;
+    PaceFrame(win, frameStart);
+  }
+}
+
+// Closing the window is the app losing focus (the game saves then), then quitting.
+void CloseGame(Harness& harness) {
+  harness.engine().SendApplicationFocus(false);
+  harness.store().Flush();
+}
+
+// The one line a bounded run (`--frames`) prints at its end.
+void ReportFrames(Engine& engine, int ran) {
+  OrderedJson out;
+  out["scene"] = engine.activeScene().name();
+  out["frames"] = ran;
+  std::cout << out.dump() << std::endl;
+}
 }  // namespace
 
 int RunWindowed(const CommandLine& cl) {
@@ -140,76 +233,10 @@ int RunWindowed(const CommandLine& cl) {
         std::cerr << "inkguard: cannot load scene '" << scene << "'\n";
         code = 1;
       }
-      Engine& engine = harness.engine();
-      const uint64_t freq = SDL_GetPerformanceFrequency();
-      uint64_t last = SDL_GetPerformanceCounter();
-      bool running = code == 0;
-      bool minimized = false;
-      bool hidden = false;
-      int ran = 0;
-      while (running) {
-        uint64_t frameStart = SDL_GetPerformanceCounter();
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-          input.Feed(e);
-          if (e.type == SDL_QUIT) {
-            running = false;
-          } else if (e.type == SDL_WINDOWEVENT) {
-            switch (e.window.event) {
-              case SDL_WINDOWEVENT_SIZE_CHANGED:
-                win.UpdateSize(input);
-                break;
-              case SDL_WINDOWEVENT_FOCUS_GAINED:
-                engine.SendApplicationFocus(true);
-                break;
-              case SDL_WINDOWEVENT_FOCUS_LOST:
-                engine.SendApplicationFocus(false);
-                break;
-              case SDL_WINDOWEVENT_MINIMIZED:
-                minimized = true;
-                engine.SendApplicationPause(true);
-                break;
-              case SDL_WINDOWEVENT_RESTORED:
-                if (minimized)
-                  engine.SendApplicationPause(false);
-                minimized = false;
-                break;
-              case SDL_WINDOWEVENT_HIDDEN:
-                hidden = true;
-                break;
-              case SDL_WINDOWEVENT_SHOWN:
-                hidden = false;
-                break;
-            }
-          }
-        }
-        if (QuitRequested() || (cl.frames >= 0 && ran >= cl.frames))
-          running = false;
-        if (!running)
-          break;
-        if (minimized || hidden) {
-          SDL_WaitEventTimeout(nullptr, kHiddenPollMs);
-          // The time away is not played: the game goes on where it stopped.
-          last = SDL_GetPerformanceCounter();
-          continue;
-        }
-        double seconds = double(frameStart - last) / double(freq);
-        last = frameStart;
-        engine.Frame(SecondsToTicks(std::clamp(seconds, 0.0, kMaxFrameSeconds)));
-        ++ran;
-        win.FollowFrameRate(Application::targetFrameRate());
-        WaitForFrameEnd(frameStart,
-                        PacedFrameRate(Application::targetFrameRate(), win.DisplayRefresh()));
-      }
-      // Closing the window is the app losing focus (the game saves then), then quitting.
-      engine.SendApplicationFocus(false);
-      harness.store().Flush();
-      if (code == 0 && cl.frames >= 0) {
-        OrderedJson out;
-        out["scene"] = engine.activeScene().name();
-        out["frames"] = ran;
-        std::cout << out.dump() << std::endl;
-      }
+      int ran = code == 0 ? PlayFrames(cl, win, input, harness.engine()) : 0;
+      CloseGame(harness);
+      if (code == 0 && cl.frames >= 0)
+        ReportFrames(harness.engine(), ran);
     }
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -7,14 +7,14 @@
 
 #include "app/autoplay.h"
 #include "app/quit_signal.h"
-#include "platform/audio.h"
-#include "platform/harness.h"
-#include "platform/input.h"
-#include "platform/json.h"
-#include "platform/offscreen.h"
-#include "platform/physics_debug_draw.h"
-#include "platform/render_system.h"
-#include "platform/settings_store.h"
+#include "platform/audio/audio.h"
+#include "platform/content/json.h"
+#include "platform/core/harness.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics_debug_draw.h"
+#include "platform/render/offscreen.h"
+#include "platform/render/render_system.h"
+#include "platform/storage/settings_store.h"
 
 namespace ink {
 

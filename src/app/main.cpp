@@ -8,7 +8,7 @@
 #include "app/desktop_loop.h"
 #include "app/headless_run.h"
 #include "app/quit_signal.h"
-#include "platform/app_info.h"
+#include "platform/base/app_info.h"
 
 int main(int argc, char** argv) {
   using namespace ink;

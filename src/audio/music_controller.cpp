@@ -2,13 +2,13 @@
 
 #include "data/data_param.h"
 #include "data/datacontroller.h"
-#include "platform/audio.h"
-#include "platform/component_registry.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/run_state.h"
-#include "platform/ui_controls.h"
+#include "platform/audio/audio.h"
+#include "platform/base/log.h"
+#include "platform/base/random.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/engine.h"
+#include "platform/core/run_state.h"
+#include "platform/ui/ui_controls.h"
 #include "telemetry/event_controller.h"
 
 namespace ink {

@@ -1,8 +1,8 @@
 #include "audio/vibration.h"
 
 #include "data/datacontroller.h"
-#include "platform/haptics.h"
-#include "platform/log.h"
+#include "platform/audio/haptics.h"
+#include "platform/base/log.h"
 
 namespace ink {
 

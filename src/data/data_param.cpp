@@ -1,10 +1,10 @@
 #include "data/data_param.h"
 
 #include "data/stored_text.h"
-#include "platform/app_info.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/run_state.h"
+#include "platform/base/app_info.h"
+#include "platform/base/log.h"
+#include "platform/content/resources.h"
+#include "platform/core/run_state.h"
 
 namespace ink {
 

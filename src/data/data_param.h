@@ -4,8 +4,8 @@
 #include <string>
 
 #include "data/create_level.h"
-#include "platform/json.h"
-#include "platform/time.h"
+#include "platform/content/json.h"
+#include "platform/core/time.h"
 
 namespace ink {
 

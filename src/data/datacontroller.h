@@ -5,9 +5,9 @@
 
 #include "data/more_game.h"
 #include "data/save_data.h"
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/web.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/net/web.h"
 
 namespace ink {
 

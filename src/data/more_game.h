@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/fields.h"
+#include "platform/core/fields.h"
 
 namespace ink {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/fields.h"
+#include "platform/core/fields.h"
 
 namespace ink {
 

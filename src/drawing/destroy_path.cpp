@@ -3,12 +3,12 @@
 #include <string>
 
 #include "drawing/drawing_manager.h"
-#include "platform/component_registry.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/time.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
 
 namespace ink {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/component_registry.h"
-#include "platform/game_object.h"
-#include "platform/line_renderer.h"
-#include "platform/log.h"
-#include "platform/text_mesh.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/game_object.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/text_mesh.h"
 
 namespace ink {
 

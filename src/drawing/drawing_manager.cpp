@@ -5,23 +5,26 @@
 
 #include "data/data_param.h"
 #include "drawing/stroke_geometry.h"
-#include "platform/camera.h"
-#include "platform/component_registry.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/layers.h"
-#include "platform/line_renderer.h"
-#include "platform/log.h"
-#include "platform/physics.h"
-#include "platform/run_state.h"
-#include "session/game_controller.h"
+#include "platform/base/layers.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/run_state.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "platform/render/line_renderer.h"
 
 namespace ink {
 
 INK_REGISTER_COMPONENT(DrawingManager);
 
 int32_t DrawingManager::cloneNumber = 0;
-INK_RUN_STATE_RESET([] { DrawingManager::cloneNumber = 0; });
+Ref<DrawingManager> DrawingManager::instance;
+INK_RUN_STATE_RESET([] {
+  DrawingManager::cloneNumber = 0;
+  DrawingManager::instance.Reset();
+});
 
 namespace {
 
@@ -96,6 +99,15 @@ void DrawingManager::ClampSettings() {
   ClampSetting(verticesDistance, 0, 5, "verticesDistance");
   ClampSetting(massScale, 0, 10, "massScale");
   ClampSetting(gravityScale, -10, 10, "gravityScale");
+}
+
+void DrawingManager::Awake() {
+  instance = this;
+}
+
+void DrawingManager::OnDestroy() {
+  if (instance == this)
+    instance.Reset();
 }
 
 void DrawingManager::Start() {
@@ -385,8 +397,8 @@ void DrawingManager::EndDrawing() {
       rigidBody->SetBodyType(RigidbodyType2D::Static);
     return;
   }
-  if (clone && !DataParam::canNotDraw && GameController::instance)
-    GameController::instance->EndDrawFunc();
+  if (clone && !DataParam::canNotDraw && releaseListener)
+    releaseListener();
 }
 
 void DrawingManager::UpFunc() {

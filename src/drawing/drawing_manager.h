@@ -1,13 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/input.h"
-#include "platform/math.h"
-#include "platform/object.h"
+#include "platform/base/math.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/input/input.h"
 
 namespace ink {
 
@@ -144,9 +145,17 @@ class DrawingManager : public Component {
   Ref<GameObject> massCenterClone;
   /// The number the next stroke body's name receives.
   static int32_t cloneNumber;
+  /// The drawing manager of the play scene on screen.
+  static Ref<DrawingManager> instance;
+
+  /// Told when a stroke is released as a body that may fall, unless drawing is locked for the
+  /// level; the session controller listens here to release the level at the first stroke.
+  std::function<void()> releaseListener;
 
   void Fields(FieldVisitor& v) override;
+  void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
   /// The per-frame input step (called by the session controller only).
   void OnUpdate();
@@ -158,7 +167,7 @@ class DrawingManager : public Component {
   void DrawVisibleLine();
   /// Makes a new stroke body from `path` at the pointer.
   void CreateStrokeBody();
-  /// Release: fixes the collider, mass and centre of mass, and tells the session.
+  /// Release: fixes the collider, mass and centre of mass, and tells the release listener.
   void EndDrawing();
   /// Calls `EndDrawing` (for an input binding).
   void UpFunc();

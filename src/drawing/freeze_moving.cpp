@@ -1,11 +1,10 @@
 #include "drawing/freeze_moving.h"
 
 #include "drawing/drawing_manager.h"
-#include "platform/component_registry.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/physics.h"
-#include "session/game_controller.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/physics.h"
 
 namespace ink {
 
@@ -13,8 +12,7 @@ INK_REGISTER_COMPONENT(FreezeMoving);
 
 void FreezeMoving::Start() {
   rigiThis.Reset(GetComponent<Rigidbody2D>());
-  drawingManager.Reset(GameController::instance ? GameController::instance->drawingManager.get()
-                                                : nullptr);
+  drawingManager = DrawingManager::instance;
 }
 
 void FreezeMoving::Update() {

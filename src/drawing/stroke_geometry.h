@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace ink {
 

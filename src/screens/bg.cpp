@@ -1,11 +1,11 @@
 #include "screens/bg.h"
 
-#include "platform/camera.h"
-#include "platform/component_registry.h"
-#include "platform/game_object.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/sprite_renderer.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/game_object.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
 
 namespace ink {
 

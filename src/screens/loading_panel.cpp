@@ -2,10 +2,10 @@
 
 #include "audio/music_controller.h"
 #include "data/data_param.h"
-#include "platform/component_registry.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/skeleton_player.h"
+#include "platform/animation/skeleton_player.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/engine.h"
 
 namespace ink {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/render.h"
-#include "platform/ui_scroll.h"
+#include "platform/base/math.h"
+#include "platform/core/object.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui_scroll.h"
 #include "screens/popup_properties.h"
 
 namespace ink {

@@ -1,7 +1,7 @@
 #include "screens/manager_slot_level.h"
 
-#include "platform/component_registry.h"
-#include "platform/game_object.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/game_object.h"
 #include "screens/slot_level.h"
 
 namespace ink {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/render.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/render/render.h"
 
 namespace ink {
 

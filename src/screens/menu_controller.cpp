@@ -6,11 +6,11 @@
 #include "audio/music_controller.h"
 #include "data/data_param.h"
 #include "data/datacontroller.h"
-#include "platform/component_registry.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/operations.h"
-#include "platform/run_state.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/game_object.h"
+#include "platform/core/operations.h"
+#include "platform/core/run_state.h"
 #include "screens/manager_level.h"
 #include "screens/text_need_translate.h"
 #include "telemetry/event_controller.h"
@@ -54,6 +54,7 @@ bool MenuController::CallOperation(std::string_view op, const std::string& arg) 
 void MenuController::Awake() {
   if (!instance)
     instance = this;
+  live = this;
   if (!_datacontrol)
     _datacontrol = Datacontroller::instance;
   if (!_musicControl)

@@ -2,10 +2,10 @@
 
 #include "audio/music_controller.h"
 #include "data/datacontroller.h"
-#include "platform/component_registry.h"
-#include "platform/game_object.h"
-#include "platform/operations.h"
-#include "platform/ui.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/game_object.h"
+#include "platform/core/operations.h"
+#include "platform/ui/ui.h"
 
 namespace ink {
 

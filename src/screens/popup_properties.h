@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/base/math.h"
+#include "platform/core/component.h"
 
 namespace ink {
 

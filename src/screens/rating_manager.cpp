@@ -1,10 +1,10 @@
 #include "screens/rating_manager.h"
 
-#include "platform/app_info.h"
-#include "platform/component_registry.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/operations.h"
+#include "platform/base/app_info.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/game_object.h"
+#include "platform/core/operations.h"
 
 namespace ink {
 

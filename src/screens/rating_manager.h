@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 #include "screens/popup_properties.h"
 
 namespace ink {

@@ -3,15 +3,13 @@
 #include "ads/ads_controller.h"
 #include "audio/music_controller.h"
 #include "data/datacontroller.h"
-#include "platform/component_registry.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/operations.h"
-#include "platform/ui_controls.h"
-#include "platform/web.h"
-#include "screens/menu_controller.h"
-#include "session/game_controller.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/operations.h"
+#include "platform/net/web.h"
+#include "platform/ui/ui_controls.h"
 #include "telemetry/event_controller.h"
 
 namespace ink {
@@ -42,12 +40,6 @@ bool RemoveAdsPopUp::InMenu() {
   return engine && engine->activeScene().name() == "Menu";
 }
 
-UIProperties* RemoveAdsPopUp::LiveSceneController(bool inMenu) {
-  if (inMenu)
-    return MenuController::instance.get();
-  return GameController::instance;
-}
-
 void RemoveAdsPopUp::OpenMe() {
   PopUpProperties::OpenMe();
   Display();
@@ -73,7 +65,7 @@ void RemoveAdsPopUp::BtnRemoveAds() {
           },
           kVideoPlacement);
     }
-  } else if (UIProperties* controller = LiveSceneController(InMenu())) {
+  } else if (UIProperties* controller = UIProperties::live.get()) {
     controller->ShowWarningInternetPanel();
   }
   if (musicController)

@@ -2,14 +2,13 @@
 
 #include <string>
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 #include "screens/popup_properties.h"
 
 namespace ink {
 
 class Image;
 class Text;
-class UIProperties;
 
 /// The ad-removal offer: every rewarded video watched from it counts towards removing
 /// advertising for good, which happens at `kVideosToRemoveAds` videos.
@@ -41,8 +40,6 @@ class RemoveAdsPopUp : public PopUpProperties {
   /// The saved count, or 0 without a persistence controller.
   int32_t VideosWatched() const;
   static bool InMenu();
-  /// The controller of the scene on screen: the menu's or the play scene's.
-  static UIProperties* LiveSceneController(bool inMenu);
 };
 
 }  // namespace ink

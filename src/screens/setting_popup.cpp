@@ -2,14 +2,14 @@
 
 #include "audio/music_controller.h"
 #include "data/datacontroller.h"
-#include "platform/app_info.h"
-#include "platform/component_registry.h"
-#include "platform/game_object.h"
-#include "platform/localization.h"
-#include "platform/log.h"
-#include "platform/operations.h"
-#include "platform/settings_store.h"
-#include "platform/ui_controls.h"
+#include "platform/base/app_info.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/game_object.h"
+#include "platform/core/operations.h"
+#include "platform/storage/settings_store.h"
+#include "platform/ui/localization.h"
+#include "platform/ui/ui_controls.h"
 #include "screens/menu_controller.h"
 
 namespace ink {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/object.h"
-#include "platform/render.h"
+#include "platform/core/object.h"
+#include "platform/render/render.h"
 #include "screens/popup_properties.h"
 
 namespace ink {

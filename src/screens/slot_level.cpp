@@ -4,11 +4,11 @@
 
 #include "audio/music_controller.h"
 #include "data/datacontroller.h"
-#include "platform/component_registry.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/operations.h"
-#include "platform/ui_controls.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/game_object.h"
+#include "platform/core/operations.h"
+#include "platform/ui/ui_controls.h"
 #include "screens/manager_level.h"
 #include "screens/menu_controller.h"
 

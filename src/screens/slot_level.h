@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/render.h"
+#include "platform/base/math.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/render/render.h"
 
 namespace ink {
 

@@ -1,9 +1,9 @@
 #include "screens/text_need_translate.h"
 
-#include "platform/component_registry.h"
-#include "platform/game_object.h"
-#include "platform/localization.h"
-#include "platform/ui_controls.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/localization.h"
+#include "platform/ui/ui_controls.h"
 
 namespace ink {
 

@@ -1,24 +1,28 @@
 #include "screens/ui_properties.h"
 
 #include "data/data_param.h"
-#include "platform/camera.h"
-#include "platform/component_registry.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/ui.h"
-#include "platform/web.h"
+#include "platform/base/log.h"
+#include "platform/content/resources.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/engine.h"
+#include "platform/core/run_state.h"
+#include "platform/input/input.h"
+#include "platform/net/web.h"
+#include "platform/render/camera.h"
+#include "platform/ui/ui.h"
+#include "screens/help_panel.h"
 #include "screens/manager_level.h"
 #include "screens/popup_properties.h"
 #include "screens/rating_manager.h"
 #include "screens/remove_ads_popup.h"
 #include "screens/setting_popup.h"
-#include "session/help_panel.h"
 
 namespace ink {
 
 INK_REGISTER_COMPONENT(UIProperties);
+
+Ref<UIProperties> UIProperties::live;
+INK_RUN_STATE_RESET([] { UIProperties::live.Reset(); });
 
 void UIProperties::Fields(FieldVisitor& v) {
   v.Field("selectLevel", selectLevel);

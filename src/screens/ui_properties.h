@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace ink {
 
@@ -32,6 +32,10 @@ class UIProperties : public Component {
   Ref<CanvasScaler> canvasScaler;
   Ref<RemoveAdsPopUp> removeAdsPopup;
   Ref<HelpPanel> helpPanel;
+
+  /// The controller of the scene on screen (the menu's or the play scene's), for popups that
+  /// must reach it.
+  static Ref<UIProperties> live;
 
   void Fields(FieldVisitor& v) override;
 

@@ -8,22 +8,22 @@
 #include "data/datacontroller.h"
 #include "drawing/draw_obj.h"
 #include "drawing/drawing_manager.h"
-#include "platform/component_registry.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/operations.h"
-#include "platform/random.h"
-#include "platform/resources.h"
-#include "platform/run_state.h"
-#include "platform/skeleton_player.h"
-#include "platform/state_player.h"
-#include "platform/ui_controls.h"
+#include "platform/animation/skeleton_player.h"
+#include "platform/animation/state_player.h"
+#include "platform/base/log.h"
+#include "platform/base/random.h"
+#include "platform/content/resources.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/engine.h"
+#include "platform/core/operations.h"
+#include "platform/core/run_state.h"
+#include "platform/ui/ui_controls.h"
+#include "screens/help_panel.h"
 #include "screens/popup_properties.h"
 #include "screens/rating_manager.h"
 #include "screens/remove_ads_popup.h"
 #include "screens/text_need_translate.h"
 #include "session/hand_tut.h"
-#include "session/help_panel.h"
 #include "session/level_controller.h"
 #include "session/result_presentation.h"
 #include "telemetry/event_controller.h"
@@ -32,10 +32,10 @@ namespace ink {
 
 INK_REGISTER_COMPONENT(GameController);
 
-GameController* GameController::instance = nullptr;
+Ref<GameController> GameController::instance;
 int GameController::countShowHelp = 0;
 INK_RUN_STATE_RESET([] {
-  GameController::instance = nullptr;
+  GameController::instance.Reset();
   GameController::countShowHelp = 0;
 });
 
@@ -96,6 +96,14 @@ bool GameController::CallOperation(std::string_view op, const std::string& arg) 
 
 void GameController::Awake() {
   instance = this;
+  live = this;
+  if (drawingManager) {
+    Ref<GameController> self(this);
+    drawingManager->releaseListener = [self] {
+      if (self)
+        self->EndDrawFunc();
+    };
+  }
   dataController = Datacontroller::instance;
   musicController = MusicController::instance;
   AnUI();
@@ -106,7 +114,7 @@ void GameController::Awake() {
 
 void GameController::OnDestroy() {
   if (instance == this)
-    instance = nullptr;
+    instance.Reset();
 }
 
 void GameController::AnUI() {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/math.h"
+#include "platform/base/math.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
 #include "screens/ui_properties.h"
 
 namespace ink {
@@ -33,7 +33,7 @@ class GameController : public UIProperties {
   enum class STATE : int32_t { BEGIN = 0, PLAY = 1, RESULT = 2 };
 
   /// The controller of the current "GamePlay" scene.
-  static GameController* instance;
+  static Ref<GameController> instance;
   /// Raised by every ordinary level start, back to 0 at 2.
   static int countShowHelp;
 

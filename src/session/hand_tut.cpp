@@ -1,8 +1,8 @@
 #include "session/hand_tut.h"
 
-#include "platform/component_registry.h"
-#include "platform/log.h"
-#include "platform/time.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/time.h"
 
 namespace ink {
 

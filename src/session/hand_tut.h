@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/game_object.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
 
 namespace ink {
 

@@ -3,8 +3,8 @@
 #include "actors/object_follow_path.h"
 #include "actors/protector.h"
 #include "drawing/draw_obj.h"
-#include "platform/component_registry.h"
-#include "platform/physics.h"
+#include "platform/core/component_registry.h"
+#include "platform/physics/physics.h"
 
 namespace ink {
 

@@ -1,10 +1,10 @@
 #include "session/object_controller.h"
 
 #include "audio/music_controller.h"
-#include "platform/component_registry.h"
-#include "platform/log.h"
-#include "platform/physics.h"
-#include "platform/skeleton_player.h"
+#include "platform/animation/skeleton_player.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/physics/physics.h"
 
 namespace ink {
 

@@ -3,12 +3,12 @@
 #include "audio/music_controller.h"
 #include "data/data_param.h"
 #include "data/datacontroller.h"
-#include "platform/component_registry.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/operations.h"
-#include "platform/state_player.h"
-#include "platform/ui_controls.h"
+#include "platform/animation/state_player.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/game_object.h"
+#include "platform/core/operations.h"
+#include "platform/ui/ui_controls.h"
 #include "screens/text_need_translate.h"
 #include "session/game_controller.h"
 #include "session/level_controller.h"
@@ -64,7 +64,7 @@ void GamePlayPanel::EventEndOn() {
 }
 
 void GamePlayPanel::EventEndOff() {
-  GameController* session = GameController::instance;
+  GameController* session = GameController::instance.get();
   if (!session)
     return;
   if (session->win)
@@ -81,7 +81,7 @@ Routine GamePlayPanel::delayShowLose() {
 
 Routine GamePlayPanel::delayShowWin() {
   co_await WaitForSeconds{kResultDelay};
-  GameController* session = GameController::instance;
+  GameController* session = GameController::instance.get();
   if (!session)
     co_return;
   if (session->resultPanel)

@@ -4,11 +4,11 @@
 #include <initializer_list>
 
 #include "data/data_param.h"
-#include "platform/analytics.h"
-#include "platform/attribution.h"
-#include "platform/component_registry.h"
-#include "platform/log.h"
-#include "platform/run_state.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/run_state.h"
+#include "platform/services/analytics.h"
+#include "platform/services/attribution.h"
 
 namespace ink {
 

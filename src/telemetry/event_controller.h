@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/remote_config.h"
+#include "platform/core/component.h"
+#include "platform/services/remote_config.h"
 
 namespace ink {
 
@@ -34,7 +34,7 @@ class EventController : public Component {
   /// The zero prefix of the last level-numbered event; `AB_PLAY_LEVEL` reuses it.
   static std::string nameTempParam;
   /// The controller of this run; a copy met in a later scene removes itself.
-  static EventController* instance;
+  static Ref<EventController> instance;
 
   /// Every entry is a remote default. Entry 0 names the minimum seconds between interstitials
   /// (a decimal number), entry 1 the run-time internet warning ("0" is off).

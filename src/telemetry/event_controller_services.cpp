@@ -6,16 +6,16 @@
 #include <optional>
 
 #include "data/data_param.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/number_text.h"
-#include "platform/run_state.h"
+#include "platform/base/log.h"
+#include "platform/base/number_text.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/run_state.h"
 
 namespace ink {
 
-EventController* EventController::instance = nullptr;
-INK_RUN_STATE_RESET([] { EventController::instance = nullptr; });
+Ref<EventController> EventController::instance;
+INK_RUN_STATE_RESET([] { EventController::instance.Reset(); });
 
 void EventController::Fields(FieldVisitor& v) {
   v.Field("remoteDefault", remoteDefault);
@@ -39,7 +39,7 @@ void EventController::Start() {
 
 void EventController::OnDestroy() {
   if (instance == this)
-    instance = nullptr;
+    instance.Reset();
 }
 
 Routine EventController::CheckServices() {

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "actors/object_follow_path.h"
-#include "platform/harness.h"
-#include "platform/layers.h"
-#include "platform/physics.h"
+#include "platform/base/layers.h"
+#include "platform/core/harness.h"
+#include "platform/physics/physics.h"
 #include "support/fixtures.h"
 
 namespace ink {

@@ -2,11 +2,11 @@
 
 #include "actors/protector.h"
 #include "data/data_param.h"
-#include "platform/harness.h"
-#include "platform/layers.h"
-#include "platform/log.h"
-#include "platform/physics.h"
-#include "platform/skeleton_player.h"
+#include "platform/animation/skeleton_player.h"
+#include "platform/base/layers.h"
+#include "platform/base/log.h"
+#include "platform/core/harness.h"
+#include "platform/physics/physics.h"
 #include "session/object_controller.h"
 #include "support/fixtures.h"
 

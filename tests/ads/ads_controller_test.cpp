@@ -7,9 +7,9 @@
 #include "audio/music_controller.h"
 #include "data/data_param.h"
 #include "data/datacontroller.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/time.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
 #include "telemetry/event_controller.h"
 
 namespace ink {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/audio_recorder.h"
+#include "platform/audio/audio_recorder.h"
 #include "support/fixtures.h"
 #include "telemetry/event_controller.h"
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "ads/ads_controller.h"
-#include "platform/ad_mediation_recorder.h"
-#include "platform/analytics.h"
-#include "platform/attribution.h"
-#include "platform/harness.h"
+#include "platform/core/harness.h"
+#include "platform/services/ad_mediation_recorder.h"
+#include "platform/services/analytics.h"
+#include "platform/services/attribution.h"
 
 namespace ink::test {
 

@@ -3,9 +3,9 @@
 #include "data/data_param.h"
 #include "data/datacontroller.h"
 #include "persistence_fixture.h"
-#include "platform/app_info.h"
-#include "platform/log.h"
-#include "platform/web.h"
+#include "platform/base/app_info.h"
+#include "platform/base/log.h"
+#include "platform/net/web.h"
 #include "support/local_http_server.h"
 
 namespace ink {

@@ -15,12 +15,12 @@
 
 #include "data/data_param.h"
 #include "persistence_fixture.h"
-#include "platform/attribution.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/number_text.h"
-#include "platform/time.h"
+#include "platform/base/log.h"
+#include "platform/base/number_text.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/services/attribution.h"
 
 namespace ink {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "data/datacontroller.h"
-#include "platform/harness.h"
-#include "platform/settings_store.h"
+#include "platform/core/harness.h"
+#include "platform/storage/settings_store.h"
 
 namespace ink::test {
 

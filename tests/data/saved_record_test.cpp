@@ -4,8 +4,8 @@
 #include "data/datacontroller.h"
 #include "data/save_data.h"
 #include "persistence_fixture.h"
-#include "platform/json.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
+#include "platform/content/json.h"
 
 namespace ink {
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_object.h"
-#include "platform/harness.h"
-#include "platform/line_renderer.h"
-#include "platform/log.h"
-#include "platform/text_mesh.h"
+#include "platform/base/log.h"
+#include "platform/core/game_object.h"
+#include "platform/core/harness.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/text_mesh.h"
 
 namespace ink {
 namespace {

@@ -11,15 +11,14 @@
 #include "drawing/destroy_path.h"
 #include "drawing/freeze_moving.h"
 #include "drawing/stroke_geometry.h"
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/harness.h"
-#include "platform/layers.h"
-#include "platform/line_renderer.h"
-#include "platform/log.h"
-#include "platform/physics.h"
-#include "session/game_controller.h"
+#include "platform/base/layers.h"
+#include "platform/base/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/harness.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "platform/render/line_renderer.h"
 #include "support/fixtures.h"
 
 namespace ink {
@@ -52,13 +51,11 @@ class DrawingTest : public testing::Test {
     driver = GameObject::Create("Driver")->AddComponent<DrawingDriver>();
     driver->manager.Reset(manager);
 
-    // A session controller that is never woken: it only records the end of the drawing.
-    GameObject* session = GameObject::Create("GameController");
-    session->SetActive(false);
-    GameController::instance = session->AddComponent<GameController>();
+    manager->releaseListener = [this] { ++releases; };
   }
 
-  bool SessionNotified() const { return GameController::instance->acitveAll; }
+  /// The release listener heard of a stroke since the last reset.
+  bool Released() const { return releases > 0; }
 
   Vec2 Screen(Vec2 world) const { return Camera::main()->WorldToScreenPoint(Vec3(world)).xy(); }
 
@@ -98,6 +95,7 @@ class DrawingTest : public testing::Test {
   std::unique_ptr<Harness> harness_;
   DrawingManager* manager = nullptr;
   DrawingDriver* driver = nullptr;
+  int releases = 0;
   Vec2 finger_;
 };
 
@@ -161,7 +159,7 @@ TEST_F(DrawingTest, TapMakesABodyThatIsDiscardedYetStartsTheLevel) {
   Up();
   EXPECT_EQ(Find("Drawing0"), nullptr);
   EXPECT_EQ(DrawingManager::cloneNumber, 0);
-  EXPECT_TRUE(SessionNotified());
+  EXPECT_TRUE(Released());
 }
 
 TEST_F(DrawingTest, AControlPressedDuringTheTouchKeepsTheSessionWaiting) {
@@ -170,7 +168,7 @@ TEST_F(DrawingTest, AControlPressedDuringTheTouchKeepsTheSessionWaiting) {
   DataParam::canNotDraw = true;
   Up();
   EXPECT_NE(Find("Drawing0"), nullptr);
-  EXPECT_FALSE(SessionNotified());
+  EXPECT_FALSE(Released());
 }
 
 TEST_F(DrawingTest, DiscardedStrokeGivesItsNumberBack) {
@@ -219,14 +217,14 @@ TEST_F(DrawingTest, TouchOnAForbiddenTagDrawsNothingUntilTheNextTouch) {
   EXPECT_FALSE(manager->canDraw);
   Up();
   EXPECT_TRUE(manager->canDraw);
-  EXPECT_FALSE(SessionNotified()) << "no stroke body exists yet";
+  EXPECT_FALSE(Released()) << "no stroke body exists yet";
 
   Stroke({{-1, 0}, {0, 0}});
   EXPECT_NE(Find("Drawing0"), nullptr);
-  GameController::instance->acitveAll = false;
+  releases = 0;
   Down(onWall);
   Up();
-  EXPECT_TRUE(SessionNotified()) << "an earlier stroke body exists";
+  EXPECT_TRUE(Released()) << "an earlier stroke body exists";
   EXPECT_EQ(DrawingManager::cloneNumber, 1);
 }
 
@@ -349,7 +347,7 @@ TEST_F(DrawingTest, EdgeStrokeOfTwoPointsIsKeptWithItsFirstPointOnly) {
   GameObject* body = Find("Drawing0");
   ASSERT_NE(body, nullptr);
   EXPECT_EQ(body->GetComponent<EdgeCollider2D>()->points().size(), 1u);
-  EXPECT_TRUE(SessionNotified());
+  EXPECT_TRUE(Released());
 }
 
 struct MassCase {
@@ -420,7 +418,7 @@ TEST_F(DrawingTest, FixedPositionLeavesTheBodyWhereItWasDrawnAndTheSessionWaitin
   EXPECT_EQ(body->GetComponent<Rigidbody2D>()->bodyType(), RigidbodyType2D::Static);
   harness_->Step(30);
   EXPECT_EQ(body->transform().position().xy(), (Vec2{0, 0}));
-  EXPECT_FALSE(SessionNotified());
+  EXPECT_FALSE(Released());
 }
 
 TEST_F(DrawingTest, LifetimeCountsFromEachBodysOwnRelease) {
@@ -458,12 +456,12 @@ TEST_F(DrawingTest, CancelledTouchIsNoReleaseAndTheNextTouchStartsAfresh) {
   GameObject* abandoned = Find("Drawing0");
   ASSERT_NE(abandoned, nullptr);
   EXPECT_EQ(abandoned->GetComponent<Rigidbody2D>()->bodyType(), RigidbodyType2D::Kinematic);
-  EXPECT_FALSE(SessionNotified());
+  EXPECT_FALSE(Released());
   Stroke({{-1, 1}, {0, 1}, {1, 1}});
   GameObject* next = Find("Drawing1");
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(next->GetComponent<LineRenderer>()->positionCount(), 3);
-  EXPECT_TRUE(SessionNotified());
+  EXPECT_TRUE(Released());
 }
 
 TEST_F(DrawingTest, TouchThatBeganWhileDrawingWasBlockedIsIgnored) {
@@ -473,7 +471,7 @@ TEST_F(DrawingTest, TouchThatBeganWhileDrawingWasBlockedIsIgnored) {
   DrawTo({0, 0});
   Up();
   EXPECT_EQ(DrawingManager::cloneNumber, 0);
-  EXPECT_FALSE(SessionNotified());
+  EXPECT_FALSE(Released());
 
   Stroke({{-1, 0}, {0, 0}});
   driver->feeding = false;
@@ -487,7 +485,6 @@ TEST_F(DrawingTest, TouchThatBeganWhileDrawingWasBlockedIsIgnored) {
 }
 
 TEST_F(DrawingTest, FreezeMovingLetsItsBodyFallOnlyWhileTheManagerAsks) {
-  GameController::instance->drawingManager.Reset(manager);
   auto makeCrate = [](const char* name) {
     GameObject* crate = GameObject::Create(name);
     crate->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);

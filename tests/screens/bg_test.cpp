@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/game_object.h"
-#include "platform/harness.h"
-#include "platform/input.h"
+#include "platform/core/game_object.h"
+#include "platform/core/harness.h"
+#include "platform/input/input.h"
 #include "support/fixtures.h"
 
 namespace ink {

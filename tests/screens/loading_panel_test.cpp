@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "data/data_param.h"
-#include "platform/audio_recorder.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/harness.h"
-#include "platform/log.h"
+#include "platform/audio/audio_recorder.h"
+#include "platform/base/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/harness.h"
 #include "support/fixtures.h"
 
 namespace ink {

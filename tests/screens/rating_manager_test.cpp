@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app_info.h"
+#include "platform/base/app_info.h"
 #include "screens/menu_visit.h"
 #include "session/game_controller.h"
 

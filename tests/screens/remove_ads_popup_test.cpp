@@ -7,11 +7,11 @@
 #include <string>
 
 #include "ads/ads_controller.h"
-#include "platform/ad_mediation_recorder.h"
-#include "platform/analytics.h"
-#include "platform/audio_recorder.h"
-#include "platform/json.h"
-#include "platform/web.h"
+#include "platform/audio/audio_recorder.h"
+#include "platform/content/json.h"
+#include "platform/net/web.h"
+#include "platform/services/ad_mediation_recorder.h"
+#include "platform/services/analytics.h"
 #include "screens/menu_visit.h"
 #include "session/game_controller.h"
 #include "telemetry/event_controller.h"
@@ -118,7 +118,7 @@ TEST(RemoveAdsOffer, RemovalInThePlaySceneRestartsThePlayMusic) {
   ASSERT_TRUE(o.popup);
   o.v.menu()->BtnTaptoplay();
   ASSERT_TRUE(o.v.Reach("GamePlay"));
-  GameController* session = GameController::instance;
+  GameController* session = GameController::instance.get();
   session->ShowRemoveAdsPanel();
   RemoveAdsPopUp* popup = session->removeAdsPopup.get();
   ASSERT_TRUE(popup && popup->IsShown());
@@ -147,7 +147,7 @@ TEST(RemoveAdsOffer, OfflineTheWatchButtonShowsTheWarningOfTheSceneOnScreen) {
   Web::SetReachableForTests(true);
   o.v.menu()->BtnTaptoplay();
   ASSERT_TRUE(o.v.Reach("GamePlay"));
-  GameController* session = GameController::instance;
+  GameController* session = GameController::instance.get();
   session->ShowRemoveAdsPanel();
   Web::SetReachableForTests(false);
   o.v.Tap(session->removeAdsPopup->transform().Find("Card/Watch")->gameObject());

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "audio/music_controller.h"
-#include "platform/app_info.h"
-#include "platform/audio.h"
-#include "platform/audio_recorder.h"
-#include "platform/json.h"
-#include "platform/localization.h"
-#include "platform/log.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_recorder.h"
+#include "platform/base/app_info.h"
+#include "platform/base/log.h"
+#include "platform/content/json.h"
+#include "platform/ui/localization.h"
 #include "screens/menu_visit.h"
 
 namespace ink {

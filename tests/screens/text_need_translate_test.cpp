@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/game_object.h"
-#include "platform/harness.h"
+#include "platform/core/game_object.h"
+#include "platform/core/harness.h"
 #include "support/fixtures.h"
 
 namespace ink {

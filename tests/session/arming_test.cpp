@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "platform/analytics.h"
-#include "platform/engine.h"
-#include "platform/harness.h"
-#include "platform/physics.h"
-#include "platform/skeleton_player.h"
+#include "platform/animation/skeleton_player.h"
+#include "platform/core/engine.h"
+#include "platform/core/harness.h"
+#include "platform/physics/physics.h"
+#include "platform/services/analytics.h"
 #include "session/object_controller.h"
-#include "session/session_fixture.h"
+#include "support/game/session_fixture.h"
 #include "telemetry/event_controller.h"
 
 namespace ink {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "platform/log.h"
-#include "platform/physics.h"
-#include "platform/ui_controls.h"
+#include "platform/base/log.h"
+#include "platform/physics/physics.h"
+#include "platform/ui/ui_controls.h"
 #include "screens/ui_properties.h"
 #include "session/hand_tut.h"
 #include "session/result_presentation.h"
-#include "session/session_fixture.h"
+#include "support/game/session_fixture.h"
 #include "telemetry/event_controller.h"
 
 namespace ink {

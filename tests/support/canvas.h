@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/render.h"
+#include "platform/render/render.h"
 
 namespace ink::test {
 

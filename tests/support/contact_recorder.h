@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/physics.h"
+#include "platform/core/component.h"
+#include "platform/physics/physics.h"
 
 namespace ink::test {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/harness.h"
+#include "platform/core/harness.h"
 
 namespace ink::test {
 

@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-#include "platform/harness.h"
+#include "platform/core/harness.h"
 
 namespace ink::test {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/game_object.h"
-#include "platform/harness.h"
-#include "platform/ui.h"
+#include "platform/core/game_object.h"
+#include "platform/core/harness.h"
+#include "platform/ui/ui.h"
 
 namespace ink::test {
 

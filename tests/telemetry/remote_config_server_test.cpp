@@ -6,10 +6,10 @@
 #include <string>
 
 #include "data/data_param.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/remote_config_http.h"
-#include "platform/settings_store.h"
+#include "platform/base/log.h"
+#include "platform/core/game_object.h"
+#include "platform/services/remote_config_http.h"
+#include "platform/storage/settings_store.h"
 #include "support/fixtures.h"
 #include "support/local_http_server.h"
 #include "telemetry/event_controller.h"

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "data/data_param.h"
-#include "platform/analytics.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/remote_config.h"
-#include "platform/run_state.h"
+#include "platform/base/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/run_state.h"
+#include "platform/services/analytics.h"
+#include "platform/services/remote_config.h"
 #include "support/fixtures.h"
 #include "telemetry/event_controller.h"
 

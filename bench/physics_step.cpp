@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/core/component_registry.h"
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 

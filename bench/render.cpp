@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"

@@ -17,7 +17,7 @@
 
 #include "drawing/drawing_manager.h"
 #include "platform/core/game_object.h"
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"

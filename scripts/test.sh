@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: first a plain debug build, then the same
-# tests under AddressSanitizer + UndefinedBehaviorSanitizer. Fails on any failure.
+# tests under AddressSanitizer + UndefinedBehaviorSanitizer; last it compiles the whole release
+# tree (game, tools, tests, benchmarks), which the quicker unity builds of the tests could hide
+# a fault from. Fails on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,4 +27,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp"
 run_suite ci-asan
+echo "== release: configure and build"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "${jobs}"
 echo "== all tests passed"

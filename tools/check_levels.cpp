@@ -21,7 +21,7 @@
 #include "data/data_param.h"
 #include "platform/content/json.h"
 #include "platform/content/resources.h"
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ads/app_open_ad_manager.h"
 
-#include "platform/core/run_state.h"
+#include "platform/base/run_state.h"
 
 namespace ink {
 

@@ -8,7 +8,7 @@
 #include "drawing/draw_obj.h"
 #include "platform/content/json.h"
 #include "platform/content/resources.h"
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"

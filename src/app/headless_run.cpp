@@ -9,7 +9,7 @@
 #include "app/quit_signal.h"
 #include "platform/audio/audio.h"
 #include "platform/content/json.h"
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_debug_draw.h"
 #include "platform/render/offscreen.h"

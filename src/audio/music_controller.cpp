@@ -5,9 +5,9 @@
 #include "platform/audio/audio.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
+#include "platform/base/run_state.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
-#include "platform/core/run_state.h"
 #include "platform/ui/ui_controls.h"
 #include "telemetry/event_controller.h"
 

@@ -7,7 +7,7 @@
 #include "platform/base/layers.h"
 #include "platform/content/resources.h"
 #include "platform/core/game_object.h"
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "platform/physics/physics.h"
 #include "session/level_controller.h"
 #include "session/object_controller.h"

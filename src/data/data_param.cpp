@@ -3,8 +3,8 @@
 #include "data/stored_text.h"
 #include "platform/base/app_info.h"
 #include "platform/base/log.h"
+#include "platform/base/run_state.h"
 #include "platform/content/resources.h"
-#include "platform/core/run_state.h"
 
 namespace ink {
 

@@ -6,10 +6,10 @@
 #include "data/data_param.h"
 #include "data/datacontroller.h"
 #include "platform/base/log.h"
+#include "platform/base/run_state.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/operations.h"
-#include "platform/core/run_state.h"
 #include "screens/manager_slot_level.h"
 #include "screens/menu_controller.h"
 

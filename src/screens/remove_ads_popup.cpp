@@ -10,6 +10,7 @@
 #include "platform/core/operations.h"
 #include "platform/net/web.h"
 #include "platform/ui/ui_controls.h"
+#include "screens/ui_properties.h"
 #include "telemetry/event_controller.h"
 
 namespace ink {

@@ -2,10 +2,10 @@
 
 #include "data/data_param.h"
 #include "platform/base/log.h"
+#include "platform/base/run_state.h"
 #include "platform/content/resources.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
-#include "platform/core/run_state.h"
 #include "platform/input/input.h"
 #include "platform/net/web.h"
 #include "platform/render/camera.h"

@@ -5,8 +5,8 @@
 
 #include "data/data_param.h"
 #include "platform/base/log.h"
+#include "platform/base/run_state.h"
 #include "platform/core/component_registry.h"
-#include "platform/core/run_state.h"
 #include "platform/services/analytics.h"
 #include "platform/services/attribution.h"
 

@@ -9,7 +9,7 @@
 #include "platform/animation/skeleton_player.h"
 #include "platform/base/layers.h"
 #include "platform/base/log.h"
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "platform/physics/physics.h"
 #include "session/game_controller.h"
 #include "session/level_controller.h"

@@ -4,7 +4,7 @@
 
 #include "actors/object_follow_path.h"
 #include "platform/base/layers.h"
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "platform/physics/physics.h"
 #include "support/fixtures.h"
 

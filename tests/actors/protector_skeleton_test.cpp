@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/animation/skeleton_data.h"
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "support/fixtures.h"
 
 namespace ink {

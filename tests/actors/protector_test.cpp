@@ -5,7 +5,7 @@
 #include "platform/animation/skeleton_player.h"
 #include "platform/base/layers.h"
 #include "platform/base/log.h"
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "platform/physics/physics.h"
 #include "session/object_controller.h"
 #include "support/fixtures.h"

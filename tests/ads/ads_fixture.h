@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ads/ads_controller.h"
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "platform/services/ad_mediation_recorder.h"
 #include "platform/services/analytics.h"
 #include "platform/services/attribution.h"

@@ -6,7 +6,7 @@
 #include "data/datacontroller.h"
 #include "drawing/drawing_manager.h"
 #include "platform/audio/audio.h"
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "platform/net/web.h"
 #include "platform/render/offscreen.h"
 #include "platform/services/house_ad_card.h"

@@ -5,7 +5,7 @@
 
 #include "authoring/level_bake.h"
 #include "platform/content/resources.h"
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "support/fixtures.h"
 #include "support/run_binary.h"
 

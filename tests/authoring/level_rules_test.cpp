@@ -4,7 +4,7 @@
 
 #include "authoring/level_rules.h"
 #include "platform/base/layers.h"
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "support/fixtures.h"
 #include "support/run_binary.h"
 

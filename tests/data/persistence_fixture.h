@@ -8,7 +8,7 @@
 #include <string>
 
 #include "data/datacontroller.h"
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "platform/storage/settings_store.h"
 
 namespace ink::test {

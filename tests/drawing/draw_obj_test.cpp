@@ -7,7 +7,7 @@
 
 #include "platform/base/log.h"
 #include "platform/core/game_object.h"
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/text_mesh.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/game_object.h"
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "platform/input/input.h"
 #include "support/fixtures.h"
 

@@ -10,7 +10,7 @@
 #include "platform/base/log.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "support/fixtures.h"
 
 namespace ink {

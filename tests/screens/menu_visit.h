@@ -9,7 +9,7 @@
 #include "data/datacontroller.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "platform/input/input.h"
 #include "platform/storage/settings_store.h"
 #include "platform/ui/ui.h"

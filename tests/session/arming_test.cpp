@@ -2,7 +2,7 @@
 
 #include "platform/animation/skeleton_player.h"
 #include "platform/core/engine.h"
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "platform/physics/physics.h"
 #include "platform/services/analytics.h"
 #include "session/object_controller.h"

@@ -7,7 +7,7 @@
 #include "data/datacontroller.h"
 #include "platform/base/layers.h"
 #include "platform/core/game_object.h"
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 
 namespace ink::test {
 

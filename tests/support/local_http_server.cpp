@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 
 namespace ink::test {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/game_object.h"
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "platform/ui/ui.h"
 
 namespace ink::test {

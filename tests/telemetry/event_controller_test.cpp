@@ -9,7 +9,7 @@
 
 #include "data/data_param.h"
 #include "platform/base/log.h"
-#include "platform/core/run_state.h"
+#include "platform/base/run_state.h"
 #include "platform/services/analytics.h"
 #include "platform/services/attribution.h"
 

@@ -6,9 +6,9 @@
 
 #include "data/data_param.h"
 #include "platform/base/log.h"
+#include "platform/base/run_state.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/core/run_state.h"
 #include "platform/services/analytics.h"
 #include "platform/services/remote_config.h"
 #include "support/fixtures.h"

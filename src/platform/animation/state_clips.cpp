@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/base/run_state.h"
 #include "platform/content/json.h"
 #include "platform/content/resource_cache.h"
-#include "platform/core/run_state.h"
 
 namespace ink {
 

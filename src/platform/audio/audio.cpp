@@ -4,10 +4,10 @@
 #include <map>
 
 #include "platform/base/log.h"
+#include "platform/base/run_state.h"
 #include "platform/content/resources.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/game_object.h"
-#include "platform/core/run_state.h"
 
 namespace ink {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// audio: sound clips, sources and the mixer, and haptics. Uses base, core and content.
+
 #include <filesystem>
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "platform/base/log.h"
-#include "platform/core/run_state.h"
+#include "platform/base/run_state.h"
 
 namespace ink::Haptics {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/base/log.h"
-#include "platform/core/run_state.h"
+#include "platform/base/run_state.h"
 
 #ifndef INK_VERSION
 #define INK_VERSION "0.0.0"

@@ -4,7 +4,7 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
-#include "platform/core/run_state.h"
+#include "platform/base/run_state.h"
 
 namespace ink::Log {
 

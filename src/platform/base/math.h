@@ -1,5 +1,9 @@
 #pragma once
 
+// base: what every other facility stands on and that needs nothing of the engine: vectors,
+// colours and angles, the log, random numbers, app facts, decimal text, the layer table and
+// the run-state reset. Uses only the standard library, fmt and spdlog.
+
 #include <cmath>
 
 namespace ink {

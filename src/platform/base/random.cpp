@@ -3,7 +3,7 @@
 #include <array>
 #include <chrono>
 
-#include "platform/core/run_state.h"
+#include "platform/base/run_state.h"
 
 namespace ink {
 

@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "platform/base/log.h"
+#include "platform/base/run_state.h"
 #include "platform/content/template_builder.h"
 #include "platform/core/game_object.h"
-#include "platform/core/run_state.h"
 
 #ifndef INK_DEFAULT_RESOURCES
 #define INK_DEFAULT_RESOURCES "resources"

@@ -1,5 +1,8 @@
 #pragma once
 
+// content: JSON, resource lookup and caching, and the building of object trees from template
+// and scene files. Uses base and core.
+
 #include <memory>
 #include <string>
 #include <vector>

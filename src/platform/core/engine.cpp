@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/base/log.h"
+#include "platform/base/run_state.h"
 #include "platform/content/resources.h"
 #include "platform/content/template_builder.h"
-#include "platform/core/run_state.h"
 #include "platform/input/input.h"
 
 namespace ink {

@@ -1,5 +1,9 @@
 #pragma once
 
+// core: objects, transforms, components and their field lists, operations named in scene
+// files, routines, time and the engine's frame loop. Uses base; loads scenes through content
+// and reads the frame's input from input.
+
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "platform/base/run_state.h"
 #include "platform/core/engine.h"
-#include "platform/core/run_state.h"
 
 namespace ink {
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// input: touches, the mouse as the first touch, keys, and the screen size; the SDL feed turns
+// window events into them. Uses base.
+
 #include <cstdint>
 
 #include "platform/base/math.h"

@@ -9,8 +9,8 @@
 #include <mutex>
 
 #include "platform/base/app_info.h"
+#include "platform/base/run_state.h"
 #include "platform/core/engine.h"
-#include "platform/core/run_state.h"
 #include "platform/render/image_decode.h"
 
 namespace ink {

@@ -1,5 +1,8 @@
 #pragma once
 
+// net: web GETs on libcurl, resumed as routines on the main thread, and reachability. Uses
+// base, core and render (images fetched by address).
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,9 @@
 #pragma once
 
+// physics: one Box2D world per scene, rigid bodies, colliders, joints and queries; game code
+// never runs inside the library's step and contacts are delivered after it. Uses base and
+// core, and render for its debug overlay.
+
 // The game's 2D physics: rigid bodies, colliders, joints, contacts and queries.
 //
 // One world per scene, gravity (0, -9.81), stepped every fixed step of 0.02 s after the

@@ -2,7 +2,7 @@
 
 #include "platform/base/layers.h"
 #include "platform/base/log.h"
-#include "platform/core/run_state.h"
+#include "platform/base/run_state.h"
 #include "platform/physics/physics_world.h"
 
 namespace ink {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/base/run_state.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/game_object.h"
-#include "platform/core/run_state.h"
 #include "platform/input/input.h"
 
 namespace ink {

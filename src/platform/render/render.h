@@ -1,5 +1,9 @@
 #pragma once
 
+// render: textures and vector sprites, the camera, line and text meshes, the draw list and
+// off-screen pictures. Uses base, core, content, input (the screen size), net (images fetched
+// from the web), physics (bodies drawn between steps) and ui (the canvases it draws).
+
 #include <cstdint>
 #include <memory>
 #include <span>

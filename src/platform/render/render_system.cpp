@@ -4,8 +4,8 @@
 
 #include <optional>
 
+#include "platform/base/run_state.h"
 #include "platform/core/engine.h"
-#include "platform/core/run_state.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_body.h"
 #include "platform/render/alpha_group.h"

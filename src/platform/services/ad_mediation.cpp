@@ -1,7 +1,7 @@
 #include "platform/services/ad_mediation.h"
 
+#include "platform/base/run_state.h"
 #include "platform/core/engine.h"
-#include "platform/core/run_state.h"
 #include "platform/services/house_ads.h"
 #include "platform/services/service_slot.h"
 

@@ -1,5 +1,9 @@
 #pragma once
 
+// services: the outside services the game talks to (ad mediation and house ads, analytics,
+// attribution, remote configuration), each an interface with a desktop and a recording
+// back-end. Uses base, content, core, net, storage and ui.
+
 #include <functional>
 #include <memory>
 #include <mutex>

@@ -1,6 +1,6 @@
 #include "platform/services/attribution.h"
 
-#include "platform/core/run_state.h"
+#include "platform/base/run_state.h"
 #include "platform/services/service_slot.h"
 #include "platform/storage/settings_store.h"
 

@@ -1,6 +1,6 @@
 #include "platform/services/remote_config.h"
 
-#include "platform/core/run_state.h"
+#include "platform/base/run_state.h"
 #include "platform/services/remote_config_http.h"
 #include "platform/services/service_slot.h"
 

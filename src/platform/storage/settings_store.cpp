@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "platform/base/log.h"
-#include "platform/core/run_state.h"
+#include "platform/base/run_state.h"
 
 namespace ink {
 

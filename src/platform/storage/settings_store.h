@@ -1,5 +1,8 @@
 #pragma once
 
+// storage: the SQLite settings store and JSON-lines event files in the user data folder. Uses
+// base, core and content.
+
 #include <filesystem>
 #include <map>
 #include <optional>

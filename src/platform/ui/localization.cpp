@@ -6,10 +6,10 @@
 #include <set>
 
 #include "platform/base/log.h"
+#include "platform/base/run_state.h"
 #include "platform/content/resources.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/game_object.h"
-#include "platform/core/run_state.h"
 #include "platform/render/text_target.h"
 #include "platform/storage/settings_store.h"
 #include "platform/ui/localization_table.h"

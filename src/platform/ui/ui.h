@@ -1,5 +1,8 @@
 #pragma once
 
+// ui: canvases, rect transforms, images, texts, buttons, scroll views and localization. Uses
+// base, core, content, input, render and storage (the chosen language).
+
 #include <string>
 
 #include "platform/base/math.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "platform/base/log.h"
+#include "platform/base/run_state.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/operations.h"
-#include "platform/core/run_state.h"
 
 namespace ink {
 

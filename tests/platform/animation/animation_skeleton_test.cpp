@@ -6,7 +6,7 @@
 #include "platform/animation/animation.h"
 #include "platform/base/log.h"
 #include "platform/core/engine.h"
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "platform/render/offscreen.h"
 #include "platform/render/render_system.h"
 #include "support/canvas.h"

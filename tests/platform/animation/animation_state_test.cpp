@@ -4,8 +4,8 @@
 #include "platform/base/log.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
-#include "platform/core/harness.h"
 #include "platform/core/operations.h"
+#include "platform/host/harness.h"
 #include "platform/ui/ui.h"
 #include "support/fixtures.h"
 

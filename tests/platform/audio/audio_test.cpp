@@ -9,7 +9,7 @@
 #include "platform/audio/haptics.h"
 #include "platform/base/log.h"
 #include "platform/content/json.h"
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 
 namespace ink {
 namespace {

@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/core/run_state.h"
+#include "platform/base/run_state.h"
 
 namespace ink {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "platform/base/random.h"
 #include "platform/core/engine.h"
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "support/fixtures.h"
 #include "support/recorder.h"
 

@@ -4,7 +4,7 @@
 #include "platform/content/resources.h"
 #include "platform/content/template_builder.h"
 #include "platform/core/engine.h"
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "support/fixtures.h"
 #include "support/recorder.h"
 

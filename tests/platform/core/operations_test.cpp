@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/component_registry.h"
-#include "platform/core/harness.h"
 #include "platform/core/operations.h"
+#include "platform/host/harness.h"
 
 namespace ink {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "support/recorder.h"
 
 namespace ink {

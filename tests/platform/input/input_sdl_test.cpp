@@ -1,7 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "platform/input/sdl_input.h"
 
 namespace ink {

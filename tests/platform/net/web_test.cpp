@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "support/local_http_server.h"
 #include "support/recorder.h"
 

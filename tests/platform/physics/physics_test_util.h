@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/game_object.h"
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "platform/physics/physics.h"
 #include "support/contact_recorder.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_debug_draw.h"
 #include "platform/render/camera.h"

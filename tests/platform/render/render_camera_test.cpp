@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/ui.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/base/log.h"
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "platform/render/render.h"
 #include "platform/render/text_raster.h"
 #include "support/canvas.h"

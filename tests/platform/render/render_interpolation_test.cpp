@@ -2,10 +2,11 @@
 
 #include <cmath>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "platform/physics/physics.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/offscreen.h"
@@ -154,15 +155,15 @@ TEST(DrawnBetweenSteps, ABodyAtConstantSpeedIsDrawnMovingEvenlyFrameByFrame) {
   BlendBody(puck, 0)->SetVelocity({kSpeed, 0});
   auto* probe = puck->AddComponent<DrawnPoseProbe>();
   h.Step(3);
-  std::string trace;
+  std::ostringstream trace;
   float drawnBefore = 0, heldBefore = 0;
   int stillFrames = 0;
   for (int i = 0; i < 30; ++i) {
     h.Step();
     float drawn = probe->drawn.t.x, held = puck->transform().position().x;
-    trace += " " + std::to_string(drawn);
+    trace << ' ' << drawn;
     if (i > 0) {
-      EXPECT_NEAR(drawn - drawnBefore, kSpeed * kFrame, 1e-4f) << "drawn x so far:" << trace;
+      EXPECT_NEAR(drawn - drawnBefore, kSpeed * kFrame, 1e-4f) << "drawn x so far:" << trace.str();
       stillFrames += held == heldBefore;
     }
     drawnBefore = drawn, heldBefore = held;

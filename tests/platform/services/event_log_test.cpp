@@ -7,8 +7,8 @@
 
 #include "platform/base/log.h"
 #include "platform/content/json.h"
-#include "platform/core/harness.h"
 #include "platform/core/time.h"
+#include "platform/host/harness.h"
 #include "platform/services/analytics.h"
 #include "platform/services/attribution.h"
 #include "platform/storage/json_lines_file.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/services/house_ad_card.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/base/log.h"
-#include "platform/core/run_state.h"
+#include "platform/base/run_state.h"
 
 namespace ink {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "platform/base/log.h"
 #include "platform/content/resources.h"
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "platform/render/text_target.h"
 #include "platform/storage/settings_store.h"
 #include "platform/ui/localization.h"

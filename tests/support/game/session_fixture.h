@@ -2,7 +2,7 @@
 
 #include "data/data_param.h"
 #include "data/datacontroller.h"
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 #include "platform/net/web.h"
 #include "session/game_controller.h"
 #include "session/level_controller.h"

@@ -1,12 +1,12 @@
-#include "platform/core/harness.h"
+#include "platform/host/harness.h"
 
 #include <unistd.h>
 #include <cstdlib>
 
 #include "platform/base/log.h"
 #include "platform/base/random.h"
+#include "platform/base/run_state.h"
 #include "platform/content/resources.h"
-#include "platform/core/run_state.h"
 #include "platform/storage/settings_store.h"
 
 namespace ink {

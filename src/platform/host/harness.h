@@ -1,5 +1,9 @@
 #pragma once
 
+// host: boots the engine with its store, resources and clocks, and drives frames for the
+// window, the headless runs, the tools and the tests. Uses base, core, content, input and
+// storage.
+
 #include <filesystem>
 #include <functional>
 #include <memory>

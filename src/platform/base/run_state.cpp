@@ -1,4 +1,4 @@
-#include "platform/core/run_state.h"
+#include "platform/base/run_state.h"
 
 #include <vector>
 

@@ -22,6 +22,8 @@ namespace {
 constexpr float kHintSpeed = 8;  // world units per second
 constexpr int kRestFrames = 5;
 constexpr int kBootFrameLimit = 600;
+// Ten minutes at 60 Hz: a hint far outside the world still ends its glide in bounded time.
+constexpr size_t kMaxGlideFrames = 36000;
 
 bool IsStrokeName(const std::string& name) {
   if (name.size() <= 7 || name.compare(0, 7, "Drawing") != 0)
@@ -116,9 +118,14 @@ std::vector<Vec2> GlidePositions(const std::vector<Vec2>& path, float speed, flo
   Vec2 at = path.front();
   out.push_back(at);
   float step = speed * frameSeconds;
-  for (size_t i = 1; i < path.size(); ++i) {
-    while (!(at == path[i])) {
-      at = Vec2::MoveTowards(at, path[i], step);
+  for (size_t i = 1; i < path.size() && out.size() < kMaxGlideFrames; ++i) {
+    while (!(at == path[i]) && out.size() < kMaxGlideFrames) {
+      Vec2 next = Vec2::MoveTowards(at, path[i], step);
+      // A point the finger cannot come closer to (too far for a step to show, or not a number)
+      // ends this leg where the finger is.
+      if (!(Vec2::Distance(next, path[i]) < Vec2::Distance(at, path[i])))
+        break;
+      at = next;
       out.push_back(at);
     }
   }

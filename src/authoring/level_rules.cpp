@@ -70,6 +70,10 @@ std::vector<RuleProblem> CheckLevelRules(const std::string& path) {
     add("the level has no winObj");
   if (!controller->loseObj)
     add("the level has no loseObj");
+  if (controller->timeCountResult < LevelController::kShortestCountdown)
+    add("the countdown timeCountResult " + std::to_string(controller->timeCountResult) +
+        " never ends (the game plays " + std::to_string(LevelController::kShortestCountdown) +
+        " s instead)");
   Transform* first = controller->allHint ? controller->allHint->transform().GetChild(0) : nullptr;
   DrawObj* hint = first ? first->gameObject()->GetComponent<DrawObj>() : nullptr;
   bool hasPoint = false;

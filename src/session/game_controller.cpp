@@ -156,6 +156,11 @@ void GameController::Start() {
   if (!levelController)
     return;
 
+  if (levelController->timeCountResult < LevelController::kShortestCountdown) {
+    LogError("LevelController: timeCountResult {} would never end the countdown; using {}",
+             levelController->timeCountResult, LevelController::kShortestCountdown);
+    levelController->timeCountResult = LevelController::kShortestCountdown;
+  }
   DataParam::countTimeResult = levelController->timeCountResult;
   SetCanvas();
   GameObject* firstHint = nullptr;

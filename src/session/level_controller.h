@@ -26,7 +26,10 @@ class LevelController : public Component {
   int indexSoundFinishToWin = -1;
   int indexSoundLoseBonus = -1;
   int specialLevel = 0;
+  /// Countdown length in whole seconds; the session plays one shorter than
+  /// `kShortestCountdown` as that, since it would never reach its end.
   int timeCountResult = 3;
+  static constexpr int kShortestCountdown = 1;
   std::string desText;
   Ref<GameObject> loseObj;
   Ref<GameObject> winObj;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "app/autoplay.h"
 #include "platform/content/json.h"
@@ -63,6 +65,22 @@ TEST_F(Autoplay, AStrokeFileMovesTheFingerOnePointPerFrame) {
   EXPECT_EQ(outside.exitCode, 1);
 }
 
+TEST_F(Autoplay, ACountdownBelowOneSecondLastsOneAndEnds) {
+  auto level =
+      Json::parse(std::ifstream(std::string(INK_SOURCE_DIR) + "/resources/AllLevel/level1.json"));
+  std::filesystem::create_directories(data / "AllLevel");
+  for (int seconds : {0, -7}) {
+    level["components"][0]["timeCountResult"] = seconds;
+    std::ofstream(data / "AllLevel" / "level1.json") << level.dump();
+    auto r = RunGameBinary("--headless --data-dir " + data.string() + " --resources " +
+                           data.string() + " --level 1 --stroke hint --seconds 4 --report");
+    auto doc = ParseJson(r.out);
+    ASSERT_TRUE(doc) << r.out;
+    EXPECT_EQ((*doc)["result"], "won") << "countdown " << seconds;
+    EXPECT_LT((*doc)["decidedAfter"].get<double>(), 2.0) << "countdown " << seconds;
+  }
+}
+
 TEST(GlidePositions, MovesAtTheGivenSpeedAndRestsOnTheLastPoint) {
   auto p = GlidePositions({{0, 0}, {1, 0}}, 6, 1.0f / 6, 2);
   ASSERT_EQ(p.size(), 1u + 1 + 2);  // start, one step of exactly 1 unit, two rests
@@ -70,6 +88,18 @@ TEST(GlidePositions, MovesAtTheGivenSpeedAndRestsOnTheLastPoint) {
   EXPECT_EQ(p.back(), (Vec2{1, 0}));
   EXPECT_EQ(GlidePositions({{2, 2}}, 8, 0.1f, 0).size(), 1u);
   EXPECT_TRUE(GlidePositions({}, 8, 0.1f, 3).empty());
+}
+
+TEST(GlidePositions, APointItCannotApproachEndsThatLegInsteadOfGlidingForEver) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (Vec2 unreachable : {Vec2{inf, 0}, Vec2{0, nan}, Vec2{3e38f, -3e38f}, Vec2{1e9f, 0}}) {
+    auto p = GlidePositions({{0, 0}, unreachable, {0, 1}}, 8, 1.0f / 60, 2);
+    ASSERT_LE(p.size(), 36000u + 2) << unreachable.x << ", " << unreachable.y;
+    for (Vec2 at : p)
+      ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y));
+    EXPECT_EQ(p.back(), (Vec2{0, 1})) << "the legs after it are still glided";
+  }
 }
 
 }  // namespace

@@ -33,6 +33,14 @@ TEST(LevelRules, ALevelNeedsItsResultObjectsAFirstHintPointAndBakedLists) {
   EXPECT_TRUE(Has(rules, "no winObj"));
   EXPECT_TRUE(Has(rules, "no loseObj"));
   EXPECT_TRUE(Has(rules, "no first hint path with at least one point"));
+  EXPECT_FALSE(Has(rules, "countdown"));
+
+  auto endless = Rules(CheckLevelRules("tools/EndlessCountdown"), "tools/EndlessCountdown.json");
+  EXPECT_TRUE(Has(endless,
+                  "the countdown timeCountResult -7 never ends (the game plays 1 s "
+                  "instead)"))
+      << ::testing::PrintToString(endless);
+  EXPECT_FALSE(Has(endless, "winObj"));
 
   auto stale = Rules(CheckLevelRules("tools/StaleLevel"), "tools/StaleLevel.json");
   ASSERT_EQ(stale.size(), 1u) << ::testing::PrintToString(stale);

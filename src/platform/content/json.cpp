@@ -83,6 +83,16 @@ double ShortestDouble(float f) {
   return d;
 }
 
+bool ReadFloat(const Json& j, float& out) {
+  if (!j.is_number())
+    return false;
+  double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+    return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Reader
 
@@ -120,6 +130,10 @@ void JsonFieldReader::Fail(const char* name, const std::string& what) {
     where += name;
   }
   errors_.push_back("field '" + where + "': " + what);
+}
+
+void JsonFieldReader::FailVectorPart(const char* name, const Json& part) {
+  Fail(name, part.is_number() ? "number out of range" : "expected numbers");
 }
 
 bool JsonFieldReader::ReadNumber(const Json& j, double& out) {
@@ -173,12 +187,10 @@ void JsonFieldReader::Visit(const char* name, float& v) {
   const Json* j = ValueMember(name);
   if (!j)
     return;
-  double d;
-  if (!ReadNumber(*j, d))
+  if (!j->is_number())
     return Fail(name, "expected a number, found " + Describe(*j));
-  if (std::fabs(d) > std::numeric_limits<float>::max())
-    return Fail(name, "number out of range");
-  v = static_cast<float>(d);
+  if (!ReadFloat(*j, v))
+    Fail(name, "number out of range");
 }
 
 void JsonFieldReader::Visit(const char* name, double& v) {
@@ -216,12 +228,9 @@ void JsonFieldReader::Visit(const char* name, Vec3& v) {
   if (j->is_array()) {
     if (j->size() < 2 || j->size() > 3)
       return Fail(name, "expected 2 or 3 numbers");
-    for (size_t i = 0; i < j->size(); ++i) {
-      double d;
-      if (!ReadNumber((*j)[i], d))
-        return Fail(name, "expected numbers");
-      c[i] = static_cast<float>(d);
-    }
+    for (size_t i = 0; i < j->size(); ++i)
+      if (!ReadFloat((*j)[i], c[i]))
+        return FailVectorPart(name, (*j)[i]);
     if (j->size() == 2)
       c[2] = 0;
   } else if (j->is_object()) {
@@ -230,10 +239,8 @@ void JsonFieldReader::Visit(const char* name, Vec3& v) {
       auto it = j->find(keys[i]);
       if (it == j->end())
         continue;
-      double d;
-      if (!ReadNumber(*it, d))
-        return Fail(name, "expected numbers");
-      c[i] = static_cast<float>(d);
+      if (!ReadFloat(*it, c[i]))
+        return FailVectorPart(name, *it);
     }
   } else {
     return Fail(name, "expected a vector, found " + Describe(*j));
@@ -253,12 +260,9 @@ void JsonFieldReader::Visit(const char* name, Color& v) {
   if (!j->is_array() || j->size() < 3 || j->size() > 4)
     return Fail(name, "expected a colour as 3 or 4 numbers or #RRGGBB");
   float c[4] = {1, 1, 1, 1};
-  for (size_t i = 0; i < j->size(); ++i) {
-    double d;
-    if (!ReadNumber((*j)[i], d))
-      return Fail(name, "expected numbers");
-    c[i] = static_cast<float>(d);
-  }
+  for (size_t i = 0; i < j->size(); ++i)
+    if (!ReadFloat((*j)[i], c[i]))
+      return FailVectorPart(name, (*j)[i]);
   v = {c[0], c[1], c[2], c[3]};
 }
 

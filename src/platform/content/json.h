@@ -22,6 +22,10 @@ constexpr int kMaxJsonDepth = 64;
 std::optional<Json> ParseJson(std::string_view text, int maxDepth = kMaxJsonDepth);
 std::optional<OrderedJson> ParseOrderedJson(std::string_view text, int maxDepth = kMaxJsonDepth);
 
+/// A JSON number that a float holds: finite and within the float range; false otherwise (then
+/// `out` keeps its value).
+bool ReadFloat(const Json& j, float& out);
+
 /// Reads fields from a JSON object. Absent members keep their values. A member of the wrong
 /// type is never converted (5.9 does not become 5): it keeps the field's value and is reported.
 class JsonFieldReader : public FieldVisitor {
@@ -58,6 +62,8 @@ class JsonFieldReader : public FieldVisitor {
   const Json* ValueMember(const char* name);
   void Fail(const char* name, const std::string& what);
   bool ReadNumber(const Json& j, double& out);
+  /// Refuses a vector or colour whose `part` is not a number, or not one a float holds.
+  void FailVectorPart(const char* name, const Json& part);
 
   std::vector<const Json*> stack_;
   std::vector<std::string> path_;

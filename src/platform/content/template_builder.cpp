@@ -21,19 +21,17 @@ std::vector<std::string>& ExpandingTemplates() {
   return stack;
 }
 
+// Every number must be one a float holds: a far value read as infinity would send whatever
+// moves towards it on an endless trip.
 bool ReadVec3(const Json& j, Vec3& out) {
-  if (j.is_number()) {
-    out = {out.x, out.y, j.get<float>()};
-    return true;
-  }
+  if (j.is_number())
+    return ReadFloat(j, out.z);
   if (!j.is_array() || j.size() < 2 || j.size() > 3)
     return false;
   float c[3] = {0, 0, 0};
-  for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number())
+  for (size_t i = 0; i < j.size(); ++i)
+    if (!ReadFloat(j[i], c[i]))
       return false;
-    c[i] = j[i].get<float>();
-  }
   out = {c[0], c[1], c[2]};
   return true;
 }
@@ -136,26 +134,26 @@ void TemplateBuilder::ReadObjectHeader(const Json& node, GameObject* go, const s
     if (ReadVec3(*it, p) && !it->is_number())
       t.SetLocalPosition(p);
     else
-      report("'position' must be 2 or 3 numbers");
+      report("'position' must be 2 or 3 numbers within the float range");
   }
   if (auto it = node.find("rotation"); it != node.end()) {
     Vec3 r = t.localEulerAngles();
     if (ReadVec3(*it, r))
       t.SetLocalEulerAngles(r);
     else
-      report("'rotation' must be a number or 2 or 3 numbers");
+      report("'rotation' must be a number or 2 or 3 numbers within the float range");
   }
   if (auto it = node.find("scale"); it != node.end()) {
     Vec3 s = t.localScale();
-    if (it->is_number()) {
-      float k = it->get<float>();
+    float k = 0;
+    if (ReadFloat(*it, k)) {
       t.SetLocalScale({k, k, k});
-    } else if (ReadVec3(*it, s)) {
+    } else if (it->is_array() && ReadVec3(*it, s)) {
       if (it->size() == 2)
         s.z = 1;
       t.SetLocalScale(s);
     } else {
-      report("'scale' must be a number or 2 or 3 numbers");
+      report("'scale' must be a number or 2 or 3 numbers within the float range");
     }
   }
 }

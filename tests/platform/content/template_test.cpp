@@ -65,6 +65,27 @@ TEST(Templates, BrokenInputLoadsWithDiagnosticsNamingFileObjectAndField) {
   EXPECT_EQ(proto->transform().Find("Fine")->gameObject()->GetComponent<Recorder>()->count, 3);
 }
 
+TEST(Templates, VectorsBeyondTheFloatRangeAreRefusedNamingFileObjectAndField) {
+  Harness h(test::FixtureOptions());
+  Log::Capture log;
+  GameObject* proto = Resources::LoadTemplate("Fixture/FarVectors");
+  ASSERT_NE(proto, nullptr);
+  EXPECT_TRUE(log.Contains("FarVectors.json: object 'Far/Point': 'position' must be"));
+  EXPECT_TRUE(log.Contains("FarVectors.json: object 'Far/Turned': 'rotation' must be"));
+  EXPECT_TRUE(log.Contains("FarVectors.json: object 'Far/Scaled': 'scale' must be"));
+  EXPECT_TRUE(log.Contains(
+      "FarVectors.json: object 'Far/Offset': component 'Recorder': field 'offset': number out "
+      "of range"));
+  EXPECT_TRUE(log.Contains("object 'Far/Named': component 'Recorder': field 'offset': number"));
+  Transform& far = proto->transform();
+  EXPECT_EQ(far.Find("Point")->localPosition(), (Vec3{0, 0, 0}));
+  EXPECT_EQ(far.Find("Turned")->localEulerAngles(), (Vec3{0, 0, 0}));
+  EXPECT_EQ(far.Find("Scaled")->localScale(), (Vec3{1, 1, 1}));
+  for (const char* name : {"Offset", "Named"})
+    EXPECT_EQ(far.Find(name)->gameObject()->GetComponent<Recorder>()->offset, (Vec3{0, 0, 0}))
+        << name;
+}
+
 TEST(Templates, MissingSelfIncludingAndUnsafePathsReadAsAbsent) {
   Harness h(test::FixtureOptions());
   Log::Capture log;

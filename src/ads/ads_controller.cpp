@@ -177,7 +177,7 @@ void AdsController::OnInterstitialHidden(const AdInfo& info) {
   Time::SetTimeScale(1);
   ApplySoundSettings();
   RequestInter();
-  DataParam::beginShowInter = Clock::LocalNow();
+  DataParam::beginShowInter = Clock::SteadyNow();
   AppOpenAdManager::ResumeFromAds = false;
   LogError("interstitial closed: {}", info.adUnitId);
 }

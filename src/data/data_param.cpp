@@ -39,7 +39,7 @@ void DataParam::Reset() {
   opengamebegin = false;
   canNotDraw = true;
   playSoundWin = false;
-  beginShowInter = lastShowInter = Clock::LocalNow();
+  beginShowInter = lastShowInter = Clock::SteadyNow();
   countShowInter = 0;
   countShowVideo = 0;
   levelHintOrSkip = 0;
@@ -84,7 +84,7 @@ void DataParam::LoadInfoLevel() {
       loadDoneLevel = true;
     }
   }
-  LogError("verrsion:{}", createLevel.version);
+  LogError("verrsion:{}", Log::Printable(createLevel.version));
 }
 
 void DataParam::ReadFromLocal() {

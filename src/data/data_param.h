@@ -24,7 +24,8 @@ class DataParam {
   /// Settings keys of the click record and of the saved record.
   static constexpr const char* SAVEMOREGAME = "savemoregame";
   static constexpr const char* SAVEDATA = "savedata";
-  /// Start of the current interstitial interval, and the latest interstitial opportunity.
+  /// Start of the current interstitial interval, and the latest interstitial opportunity, on
+  /// the steady clock so that a change of the device's clock neither stops nor hurries them.
   static DateTime beginShowInter;
   static DateTime lastShowInter;
   static int32_t countShowInter;

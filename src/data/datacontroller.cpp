@@ -62,7 +62,7 @@ void Datacontroller::Awake() {
 void Datacontroller::LoadAllData() {
   LoadData(StoredText(DataParam::SAVEDATA));
   ReadSaveMoreGame(StoredText(DataParam::SAVEMOREGAME));
-  DateTime now = Clock::LocalNow();
+  DateTime now = Clock::SteadyNow();
   DataParam::lastShowInter = now;
   DataParam::beginShowInter = now;
 }
@@ -99,7 +99,7 @@ void Datacontroller::ReadSaveMoreGame(const std::string& text) {
 void Datacontroller::Start() {
   urlMoreGame = urlAdroid;
   urlLevel = urlLevelAndroid;
-  LogError("======={}", urlMoreGame);
+  LogError("======={}", Log::Printable(urlMoreGame));
   auto moreGameRequest = WebRequest::Get(urlMoreGame);
   auto levelRequest = WebRequest::Get(urlLevel);
   StartRoutine(WaitForRequest(moreGameRequest));
@@ -109,10 +109,10 @@ void Datacontroller::Start() {
 Routine Datacontroller::WaitForRequestLevel(std::shared_ptr<WebRequest> request) {
   co_await request->Send();
   if (request->isNetworkError() || request->isHttpError()) {
-    LogError("======WWW Error Level: {}", request->error());
+    LogError("======WWW Error Level: {}", Log::Printable(request->error()));
   } else {
     DataParam::wwwLevel = request->text();
-    LogError("=====WWW Level!: {}", DataParam::wwwLevel);
+    LogError("=====WWW Level!: {}", Log::Printable(DataParam::wwwLevel));
   }
   DataParam::LoadInfoLevel();
 }
@@ -120,9 +120,9 @@ Routine Datacontroller::WaitForRequestLevel(std::shared_ptr<WebRequest> request)
 Routine Datacontroller::WaitForRequest(std::shared_ptr<WebRequest> request) {
   co_await request->Send();
   if (request->isNetworkError() || request->isHttpError())
-    LogError("======WWW Error MoreGame: {}", request->error());
+    LogError("======WWW Error MoreGame: {}", Log::Printable(request->error()));
   else
-    LogError("=====WWW MoreGame!: {}", request->text());
+    LogError("=====WWW MoreGame!: {}", Log::Printable(request->text()));
 }
 
 void Datacontroller::SetSaveTemp() {
@@ -160,7 +160,7 @@ void Datacontroller::RemoveAdsFunc() {
 void Datacontroller::ShowInter() {
   if (saveData.removeAds)
     return;
-  DataParam::lastShowInter = Clock::LocalNow();
+  DataParam::lastShowInter = Clock::SteadyNow();
   if (DataParam::lastShowInter.SecondsSince(DataParam::beginShowInter) >
       DataParam::timeDelayShowAds) {
     if (AdsController::instance)

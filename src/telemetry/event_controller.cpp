@@ -71,7 +71,7 @@ std::string EventController::ZeroPrefix(int number) {
 void EventController::PLAY_LEVEL_EVENT(int level) {
   std::string event = VersionedEventName("_play_level_event");
   if (SendLevelEvent(event, "play_level_para", "play_level_", level))
-    LogError("event win:{}", event);
+    LogError("event win:{}", Log::Printable(event));
   AB_PLAY_LEVEL(level);
 }
 

@@ -104,7 +104,7 @@ void EventController::LogFetchStatus(const std::string& intervalKey) {
       break;
     case FetchStatus::kSuccess:
       app->FetchAndActivate();
-      LogError("======= fetch success:{}", app->GetString(intervalKey));
+      LogError("======= fetch success:{}", Log::Printable(app->GetString(intervalKey)));
       break;
   }
 }
@@ -128,7 +128,7 @@ void EventController::FetchComplete(const ServiceTask<>& fetch) {
   else if (fetch.IsFaulted())
     LogError("======= fetch fault");
   else if (fetch.IsCompleted())
-    LogError("======= fetch complete:{}", app->GetString(intervalKey));
+    LogError("======= fetch complete:{}", Log::Printable(app->GetString(intervalKey)));
 
   std::string interval = app->GetString(intervalKey);
   std::optional<double> seconds = NumberText::ParseDecimal(interval);
@@ -136,8 +136,14 @@ void EventController::FetchComplete(const ServiceTask<>& fetch) {
     LogError(
         "remote config: '{}' = \"{}\" is not a number of seconds; the interstitial interval "
         "stays {} and the internet warning is not copied",
-        intervalKey, interval, DataParam::timeDelayShowAds);
+        intervalKey, Log::Printable(interval), DataParam::timeDelayShowAds);
     return;
+  }
+  // A negative interval would offer an interstitial at every opportunity.
+  if (*seconds < 0) {
+    LogError("remote config: '{}' = {} seconds is negative; the interstitial interval is 0",
+             intervalKey, *seconds);
+    seconds = 0.0;
   }
   DataParam::timeDelayShowAds = static_cast<float>(*seconds);
   DataParam::warningInternetRunTime = app->GetString(warningKey) != "0";

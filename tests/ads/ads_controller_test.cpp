@@ -168,6 +168,31 @@ TEST_F(InterstitialPacing, ThePersistenceGateShowsOnlyAfterTheDelayHasPassed) {
   EXPECT_EQ(f.AttributionCount("af_inters_ad_eligible"), 1);
 }
 
+// The player may set the device's clock back or forward while playing: the interval is still
+// counted in the time the game has run.
+TEST_F(InterstitialPacing, AChangeOfTheDeviceClockNeitherStopsNorHurriesIt) {
+  DataParam::timeDelayShowAds = 30;
+  Loaded();
+  const DateTime calendar = Clock::UtcNow();
+  struct Change {
+    const char* what;
+    double shift;
+  };
+  for (Change change : {Change{"set back a day", -86400}, Change{"set forward a day", 86400}}) {
+    SCOPED_TRACE(change.what);
+    Watch();
+    const int shown = f.sdk->CallCount("ShowInterstitial");
+    Loaded();
+    Clock::SetCalendarForTests(calendar.AddSeconds(change.shift));
+    f.harness.StepSeconds(10);
+    Datacontroller::instance->ShowInter();
+    EXPECT_EQ(f.sdk->CallCount("ShowInterstitial"), shown);
+    f.harness.StepSeconds(21);
+    Datacontroller::instance->ShowInter();
+    EXPECT_EQ(f.sdk->CallCount("ShowInterstitial"), shown + 1);
+  }
+}
+
 class Video : public ::testing::Test {
  protected:
   void Loaded() {

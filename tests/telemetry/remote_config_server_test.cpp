@@ -7,6 +7,7 @@
 
 #include "data/data_param.h"
 #include "platform/base/log.h"
+#include "platform/content/json.h"
 #include "platform/core/game_object.h"
 #include "platform/services/remote_config_http.h"
 #include "platform/storage/settings_store.h"
@@ -97,6 +98,54 @@ TEST_F(RemoteConfigServer, WarningIsOffOnlyForTheTextZero) {
     EXPECT_FLOAT_EQ(t.interval, 45.5f);
     EXPECT_EQ(t.warning, warning);
   }
+}
+
+// A served JSON switch means what it says; only the text "0" is off when read as text.
+TEST_F(RemoteConfigServer, ServedBooleanSwitchesTheWarningAsNamed) {
+  const std::pair<std::string, bool> cases[] = {{"false", false}, {"true", true}};
+  for (const auto& [value, warning] : cases) {
+    SCOPED_TRACE("warning_internet: " + value);
+    test::LocalHttpServer server;
+    server.server().Get("/values.json", [&](const auto&, httplib::Response& res) {
+      res.set_content(R"({"inter_delay": 40, "warning_internet": )" + value + "}",
+                      "application/json");
+    });
+    server.Start();
+    RemoteTuning t = Run(server.Url("/values.json"));
+    EXPECT_FLOAT_EQ(t.interval, 40);
+    EXPECT_EQ(t.warning, warning);
+  }
+}
+
+TEST_F(RemoteConfigServer, NegativeIntervalIsClampedToZero) {
+  const char* served[] = {R"({"inter_delay": -120})", R"({"inter_delay": "-0.5"})"};
+  for (const char* body : served) {
+    SCOPED_TRACE(body);
+    test::LocalHttpServer server;
+    server.server().Get("/values.json", [&](const auto&, httplib::Response& res) {
+      res.set_content(body, "application/json");
+    });
+    server.Start();
+    log_.Clear();
+    RemoteTuning t = Run(server.Url("/values.json"));
+    EXPECT_EQ(t.interval, 0.0f);
+    EXPECT_TRUE(log_.Contains("is negative; the interstitial interval is 0"));
+  }
+}
+
+// A served value reaches several log lines; none may grow with it or split into two.
+TEST_F(RemoteConfigServer, HugeOrMultiLineValueIsLoggedBounded) {
+  const std::string value = "12\n[00:00:00.000] forged line" + std::string(500000, 'x');
+  Serve(Json{{"inter_delay", value}, {"warning_internet", "0"}}.dump());
+  Run(server_.Url("/values.json"));
+  bool sawValue = false;
+  for (const std::string& line : log_.lines()) {
+    EXPECT_LE(line.size(), 2 * Log::kMaxShownBytes + 200) << line.substr(0, 300);
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    sawValue |= line.find("12\\x0a[00:00:00.000] forged line") != std::string::npos;
+  }
+  EXPECT_TRUE(sawValue);
+  EXPECT_TRUE(log_.Contains("bytes in all)"));
 }
 
 TEST_F(RemoteConfigServer, ServerDownGivesTheDefaultsThenTheValuesOfThePreviousRun) {

@@ -111,22 +111,6 @@ std::string_view WhyRefused(std::string_view url) {
   return {};
 }
 
-// The refused text goes into a log line, so it must not be able to start a line of its own.
-std::string Printable(std::string_view text) {
-  constexpr size_t kMaxShown = 200;
-  std::string out;
-  for (char c : text.substr(0, kMaxShown)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte >= 0x7f)
-      out += fmt::format("\\x{:02x}", byte);
-    else
-      out += c;
-  }
-  if (text.size() > kMaxShown)
-    out += "...";
-  return out;
-}
-
 }  // namespace
 
 std::string Version() {
@@ -139,7 +123,7 @@ std::string PackageId() {
 
 bool OpenUrl(const std::string& url) {
   if (std::string_view why = WhyRefused(url); !why.empty()) {
-    LogError("open url: refused \"{}\": {}", Printable(url), why);
+    LogError("open url: refused \"{}\": {}", Log::Printable(url), why);
     return false;
   }
   if (test_opener) {
@@ -149,7 +133,7 @@ bool OpenUrl(const std::string& url) {
   // SDL starts the platform's opener directly with the address as its one argument, never
   // through a shell.
   if (SDL_OpenURL(url.c_str()) != 0) {
-    LogError("open url: could not open {}: {}", url, SDL_GetError());
+    LogError("open url: could not open {}: {}", Log::Printable(url), SDL_GetError());
     return false;
   }
   return true;

@@ -67,6 +67,20 @@ void ErrorFormat(std::string_view format, fmt::format_args args) {
   }
 }
 
+std::string Printable(std::string_view text) {
+  std::string out;
+  for (char c : text.substr(0, kMaxShownBytes)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7f || c == '\\')
+      out += fmt::format("\\x{:02x}", byte);
+    else
+      out += c;
+  }
+  if (text.size() > kMaxShownBytes)
+    out += fmt::format("... ({} bytes in all)", text.size());
+  return out;
+}
+
 Capture::Capture() {
   if (capture_depth++ == 0)
     captured = new std::vector<std::string>();

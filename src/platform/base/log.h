@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ink {
@@ -20,6 +22,14 @@ bool AlsoWriteTo(const std::string& path);
 void Error(const std::string& line);
 /// Formats and writes one diagnostic line; a malformed format writes the format itself.
 void ErrorFormat(std::string_view format, fmt::format_args args);
+
+/// How much of one outside text a line shows.
+constexpr size_t kMaxShownBytes = 200;
+/// Text from outside the game (server answers, addresses, remote values, library error texts)
+/// as a log line may show it: at most kMaxShownBytes of it, with a note of the full length when
+/// cut, and every byte outside printable ASCII escaped, so that an answer can neither flood the
+/// log nor start a line of its own.
+std::string Printable(std::string_view text);
 
 /// While alive, diagnostic lines are also collected in memory so that tests can read them.
 class Capture {

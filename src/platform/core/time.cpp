@@ -13,6 +13,7 @@ int target_frame_rate = -1;
 bool clock_fixed = false;
 // Kept in nanoseconds so that many small advances add up without rounding.
 int64_t fixed_utc_nanos = 0;
+int64_t fixed_steady_nanos = 0;
 int fixed_offset_seconds = 0;
 
 INK_RUN_STATE_RESET([] { target_frame_rate = -1; });
@@ -20,6 +21,11 @@ INK_RUN_STATE_RESET([] { target_frame_rate = -1; });
 int64_t SystemUtcMillis() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+int64_t SystemSteadyMillis() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 int SystemOffsetSeconds(int64_t utcMillis) {
@@ -85,14 +91,24 @@ DateTime LocalNow() {
   return {utc + int64_t{SystemOffsetSeconds(utc)} * 1000};
 }
 
+DateTime SteadyNow() {
+  return clock_fixed ? DateTime{fixed_steady_nanos / 1'000'000} : DateTime{SystemSteadyMillis()};
+}
+
 void SetForTests(DateTime utc, int offsetSeconds) {
   clock_fixed = true;
-  fixed_utc_nanos = utc.millis * 1'000'000;
+  fixed_utc_nanos = fixed_steady_nanos = utc.millis * 1'000'000;
   fixed_offset_seconds = offsetSeconds;
 }
 
+void SetCalendarForTests(DateTime utc) {
+  fixed_utc_nanos = utc.millis * 1'000'000;
+}
+
 void AdvanceForTests(double seconds) {
-  fixed_utc_nanos += static_cast<int64_t>(seconds * 1e9);
+  const auto nanos = static_cast<int64_t>(seconds * 1e9);
+  fixed_utc_nanos += nanos;
+  fixed_steady_nanos += nanos;
 }
 
 void UseSystemClock() {

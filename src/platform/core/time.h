@@ -49,13 +49,19 @@ struct DateTime {
   auto operator<=>(const DateTime&) const = default;
 };
 
-/// Local and UTC calendar clocks; tests replace them.
+/// Local and UTC calendar clocks, and a steady clock for intervals; tests replace them.
 namespace Clock {
 DateTime LocalNow();
 DateTime UtcNow();
-/// Fixes both clocks for tests: UTC is `utc`, local is `utc` shifted by `offsetSeconds`.
+/// A moment that only moves forward, for measuring intervals within a run: a change of the
+/// device's date, time or zone does not move it. Its values mean nothing as calendar dates.
+DateTime SteadyNow();
+/// Fixes the clocks for tests: UTC and the steady clock are `utc`, local is `utc` shifted by
+/// `offsetSeconds`.
 void SetForTests(DateTime utc, int offsetSeconds = 0);
-/// Moves a fixed clock forward.
+/// Moves the fixed calendar clocks alone, as a player changing the device's clock does.
+void SetCalendarForTests(DateTime utc);
+/// Moves every fixed clock forward.
 void AdvanceForTests(double seconds);
 void UseSystemClock();
 }  // namespace Clock

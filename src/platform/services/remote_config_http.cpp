@@ -20,10 +20,13 @@ using RemoteValues = std::map<std::string, std::string>;
 constexpr long kHttpTooManyRequests = 429;
 
 // A member's value as text; nullopt for objects, arrays and null, which no key can hold.
+// Switches are read as "0" for off, so a served boolean becomes "1" or "0", never "false".
 std::optional<std::string> RemoteValueText(const Json& value) {
   if (value.is_string())
     return value.get<std::string>();
-  if (value.is_number() || value.is_boolean())
+  if (value.is_boolean())
+    return value.get<bool>() ? "1" : "0";
+  if (value.is_number())
     return value.dump();
   return std::nullopt;
 }
@@ -40,7 +43,8 @@ std::optional<RemoteValues> ReadRemoteValues(const std::string& text, std::strin
     if (auto t = RemoteValueText(value))
       values[key] = *t;
     else
-      LogError("remote config: the value of '{}' is not a text, number or boolean; ignored", key);
+      LogError("remote config: the value of '{}' is not a text, number or boolean; ignored",
+               Log::Printable(key));
   }
   return values;
 }
@@ -55,7 +59,8 @@ void EndRemoteFetch(HttpRemoteConfig::State& state, const ServiceTask<>& task, F
 void ApplyRemoteAnswer(HttpRemoteConfig::State& state, const WebRequest& request,
                        const ServiceTask<>& task) {
   if (request.isNetworkError() || request.isHttpError()) {
-    LogError("remote config: fetch from {} failed: {}", request.url(), request.error());
+    LogError("remote config: fetch from {} failed: {}", Log::Printable(request.url()),
+             Log::Printable(request.error()));
     bool throttled = request.responseCode() == kHttpTooManyRequests;
     EndRemoteFetch(state, task, FetchStatus::kFailure,
                    throttled ? FetchFailureReason::kThrottled : FetchFailureReason::kError);
@@ -64,8 +69,8 @@ void ApplyRemoteAnswer(HttpRemoteConfig::State& state, const WebRequest& request
   std::string why;
   auto values = ReadRemoteValues(request.text(), why);
   if (!values) {
-    LogError("remote config: the answer of {} is {}; the values stay as they were", request.url(),
-             why);
+    LogError("remote config: the answer of {} is {}; the values stay as they were",
+             Log::Printable(request.url()), why);
     EndRemoteFetch(state, task, FetchStatus::kFailure, FetchFailureReason::kError);
     return;
   }

@@ -28,5 +28,22 @@ TEST(LogFile, LinesAfterOpeningReachTheFileAndAnUnwritablePathIsRefused) {
   EXPECT_FALSE(Log::AlsoWriteTo((dir / "plain-file" / "inkguard.log").string()));
 }
 
+TEST(LogPrintable, OutsideTextCannotStartALineOrFloodTheLog) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"1.4", "1.4"},
+      {"", ""},
+      {"a\nb\r\tc", "a\\x0ab\\x0d\\x09c"},
+      {std::string("nul\0in", 6), "nul\\x00in"},
+      {"caf\xc3\xa9\x7f", "caf\\xc3\\xa9\\x7f"},
+      // A backslash is escaped too, so an escape in the log always means a real byte.
+      {"\\x0a", "\\x5cx0a"},
+      {std::string(Log::kMaxShownBytes, 'v'), std::string(Log::kMaxShownBytes, 'v')},
+      {std::string(900000, 'v'),
+       std::string(Log::kMaxShownBytes, 'v') + "... (900000 bytes in all)"},
+  };
+  for (const auto& [text, shown] : cases)
+    EXPECT_EQ(Log::Printable(text), shown) << text.substr(0, 40);
+}
+
 }  // namespace
 }  // namespace ink

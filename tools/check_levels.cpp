@@ -4,7 +4,8 @@
 //   check_levels [--verbose] [--resources DIR] [LEVEL ...]
 //
 // Exits with 1 when a level does not win with its hint or does not lose with a tap, or when a
-// level or the play scene breaks a rule (each problem names its file). The game's diagnostic
+// level or the play scene breaks a rule (each problem names its file), among them an actor that
+// covers the level's caption, description or countdown at the start. The game's diagnostic
 // log goes to a file unless --verbose is given.
 
 #include <fcntl.h>
@@ -184,6 +185,11 @@ int main(int argc, char** argv) {
       play.level = level;
       play.stroke.kind =
           i == 0 ? ink::AutoplayStroke::Kind::kHint : ink::AutoplayStroke::Kind::kTap;
+      if (i == 0)
+        play.whenPlayable = [&](ink::Harness& playing) {
+          for (auto& problem : ink::CheckTextClearRules(playing, path))
+            problems.push_back(std::move(problem));
+        };
       std::string error;
       std::string report = ink::PlayLevel(harness, play, error);
       outcomes[i] = Outcome(report, error);

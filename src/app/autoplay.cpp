@@ -270,6 +270,8 @@ std::string PlayLevel(Harness& harness, const AutoplayOptions& options, std::str
   GameController* session = ChooseLevel(harness, options, error);
   if (!session)
     return {};
+  if (options.whenPlayable)
+    options.whenPlayable(harness);
   const float frame = 1.0f / 60.0f;
   std::vector<Vec2> finger = FingerPath(options.stroke, *session->levelController, frame, error);
   if (finger.empty())

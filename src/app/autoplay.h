@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct AutoplayOptions {
   AutoplayStroke stroke;
   double seconds = 15;
   bool asNewPlayer = false;
+  /// Runs once the level is in play, before the stroke (a tool looks at the start here).
+  std::function<void(Harness&)> whenPlayable;
 };
 
 /// Reads `{"points": [[x, y], ...]}`; false with `error` for anything else.

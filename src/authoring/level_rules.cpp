@@ -1,5 +1,8 @@
 #include "authoring/level_rules.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "actors/protector.h"
 #include "authoring/level_bake.h"
 #include "drawing/draw_obj.h"
@@ -9,8 +12,12 @@
 #include "platform/core/game_object.h"
 #include "platform/host/harness.h"
 #include "platform/physics/physics.h"
+#include "platform/ui/ui_controls.h"
+#include "screens/text_need_translate.h"
+#include "session/game_controller.h"
 #include "session/level_controller.h"
 #include "session/object_controller.h"
+#include "session/result_presentation.h"
 
 namespace ink {
 
@@ -169,6 +176,75 @@ std::vector<RuleProblem> CheckWaitingRules(const std::string& path, uint32_t cle
     if (actor)
       for (GameObject* object : actor->ArmedOntoDefaultLayer())
         check(object, "the actor");
+  return problems;
+}
+
+namespace {
+
+// The world-space box of a UI rectangle, or of the part of it that a text covers.
+Bounds WorldBox(const Transform& transform, const Rect& local) {
+  const Affine& m = transform.LocalToWorld();
+  Bounds b{m.Point({local.x, local.y, 0}), {}};
+  b.Encapsulate(m.Point({local.xMax(), local.y, 0}));
+  b.Encapsulate(m.Point({local.xMax(), local.yMax(), 0}));
+  b.Encapsulate(m.Point({local.x, local.yMax(), 0}));
+  return b;
+}
+
+// Where the text's letters are drawn: its fitted extent placed in its rectangle by alignment.
+Bounds InkBox(const Text& text) {
+  Rect box = text.rect();
+  Vec2 extent = text.Fit().extent;
+  int column = int(text.alignment) % 3, row = int(text.alignment) / 3;
+  float x = column == 0   ? box.x
+            : column == 1 ? box.center().x - extent.x * 0.5f
+                          : box.xMax() - extent.x;
+  float y = row == 0 ? box.yMax() - extent.y : row == 1 ? box.center().y - extent.y * 0.5f : box.y;
+  return WorldBox(text.transform(), {x, y, extent.x, extent.y});
+}
+
+bool Overlap(const Bounds& a, const Bounds& b) {
+  return a.min().x < b.max().x && b.min().x < a.max().x && a.min().y < b.max().y &&
+         b.min().y < a.max().y;
+}
+
+}  // namespace
+
+std::vector<RuleProblem> CheckTextClearRules(Harness&, const std::string& path) {
+  std::vector<RuleProblem> problems;
+  GameController* session = GameController::instance.get();
+  LevelController* level = session ? session->levelController.get() : nullptr;
+  if (!level)
+    return problems;
+  struct Reading {
+    const char* what;
+    std::optional<Bounds> box;
+  };
+  Reading readings[3] = {{"the level caption", std::nullopt},
+                         {"the description", std::nullopt},
+                         {"the countdown", std::nullopt}};
+  if (session->levelText && session->levelText->text)
+    readings[0].box = InkBox(*session->levelText->text);
+  if (session->desText && session->desText->text && !session->desText->text->text.empty())
+    readings[1].box = InkBox(*session->desText->text);
+  if (session->countTimeResult)
+    if (auto* rt = session->countTimeResult->GetComponent<RectTransform>())
+      readings[2].box = WorldBox(rt->transform(), rt->rect());
+  std::string file = FileOf(path);
+  for (const auto& actor : level->objControllers) {
+    if (!actor)
+      continue;
+    auto renderers = actor->gameObject()->GetComponentsInChildren<Renderer>();
+    for (const Reading& reading : readings) {
+      bool covers = reading.box && std::any_of(renderers.begin(), renderers.end(), [&](auto* r) {
+                      return Overlap(r->bounds(), *reading.box);
+                    });
+      if (covers)
+        problems.push_back({file, "the actor " + actor->gameObject()->Path() + " covers " +
+                                      reading.what + " at the start: move it below y " +
+                                      std::to_string(reading.box->min().y)});
+    }
+  }
   return problems;
 }
 

@@ -35,4 +35,9 @@ uint32_t LayersClearOfDrawing(Harness& harness);
 /// drawn through them before the release does not shove them.
 std::vector<RuleProblem> CheckWaitingRules(const std::string& path, uint32_t clearOfDrawing);
 
+/// Rules of what the player reads at the start of the level in play on `harness` (its play
+/// scene started, no stroke drawn yet): no actor of the level covers the level's caption, its
+/// description or the countdown. `path` is the level's resource path, for the report.
+std::vector<RuleProblem> CheckTextClearRules(Harness& harness, const std::string& path);
+
 }  // namespace ink

@@ -85,6 +85,7 @@ void Text::Fields(FieldVisitor& v) {
   v.Field("alignment", alignment, kTextAnchorNames);
   v.Field("wrap", wrap);
   v.Field("bold", bold);
+  v.Field("minFontSize", minFontSize);
 }
 
 bool Text::CallOperation(std::string_view name, const std::string& arg) {
@@ -92,8 +93,26 @@ bool Text::CallOperation(std::string_view name, const std::string& arg) {
   return table.Call(*this, name, arg);
 }
 
+TextStyle Text::Style(const Color& tint) const {
+  return {fontSize, tint, alignment, wrap, bold};
+}
+
+const TextFit& Text::Fit() const {
+  // Measuring sets the text in pictures: done again only when something it depends on changed.
+  FitKey key{text, fontSize, minFontSize, wrap, bold, rect().size()};
+  if (!fitted_ || !(key == fitKey_)) {
+    fit_ = FitText(text, Style(color), key.box, minFontSize);
+    fitKey_ = std::move(key);
+    fitted_ = true;
+  }
+  return fit_;
+}
+
 void Text::DrawGraphic(DrawList& list, const Affine& model, const Color& tint) {
-  TextStyle style{fontSize, tint, alignment, wrap, bold};
+  const TextFit& fit = Fit();
+  TextStyle style = Style(tint);
+  style.size = fit.size;
+  style.wrap = fit.wrap;
   list.Text(model, text, style, rect());
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/core/object.h"
 #include "platform/render/render.h"
+#include "platform/render/text_fit.h"
 #include "platform/render/text_target.h"
 #include "platform/ui/ui.h"
 
@@ -55,8 +56,10 @@ class RawImage : public Graphic {
 };
 
 /// Text in the bundled font, placed in the rectangle by `alignment`, wrapped at its width.
+/// A text too long for the rectangle (a longer translation) is drawn smaller, down to
+/// `minFontSize`, and below that with its lines broken at the width.
 ///   {"type": "Text", "text": "Play", "fontSize": 60, "alignment": "MiddleCenter",
-///    "color": [1, 1, 1, 1], "bold": true}
+///    "color": [1, 1, 1, 1], "bold": true, "minFontSize": 40}
 class Text : public Graphic, public TextTarget {
   INK_COMPONENT(Text)
  public:
@@ -66,6 +69,9 @@ class Text : public Graphic, public TextTarget {
   TextAnchor alignment = TextAnchor::kMiddleCenter;
   bool wrap = true;
   bool bold = false;
+  /// The smallest size the text may shrink to; 0 is a part of `fontSize`
+  /// (kDefaultMinTextFraction).
+  float minFontSize = 0;
 
   void Fields(FieldVisitor& v) override;
   /// "SetText" (text): shows the argument (a button can relabel things).
@@ -74,6 +80,22 @@ class Text : public Graphic, public TextTarget {
   /// The size the text takes at its font size and wrapping width.
   Vec2 preferredSize() const;
   void SetText(const std::string& value) override { text = value; }
+  /// How the text is set to stay inside the rectangle as it is now.
+  const TextFit& Fit() const;
+
+ private:
+  TextStyle Style(const Color& tint) const;
+
+  struct FitKey {
+    std::string text;
+    float fontSize = 0, minFontSize = 0;
+    bool wrap = false, bold = false;
+    Vec2 box;
+    bool operator==(const FitKey&) const = default;
+  };
+  mutable FitKey fitKey_;
+  mutable TextFit fit_;
+  mutable bool fitted_ = false;
 };
 
 /// One thing a button does when pressed: the named operation on a component of `target`

@@ -464,6 +464,20 @@ def portal(rng):
     return finish(trim_silence(fade_tail(reverb(track.data, wet=0.3), 0.1)), 0.6)
 
 
+def shoot(rng):
+    # A short falling chirp over a puff of air: the shot of a cannon or a blowpipe.
+    n = int(0.22 * RATE)
+    out, phase = [], 0.0
+    for i in range(n):
+        t = i / RATE
+        phase += TAU * (1400 * math.exp(-t * 14) + 180) / RATE
+        out.append(math.sin(phase) * math.exp(-t * 16) * min(1.0, i / 40))
+    track = Track(0.3)
+    track.add(out, 0.0, 1.0)
+    track.add(noise_burst(rng, 0.12, 30.0, lowpass=0.3), 0.0, 0.5)
+    return finish(fade_tail(track.data, 0.05), 0.6)
+
+
 def rock(rng):
     track = Track(0.6)
     thud, phase = [], 0.0
@@ -527,6 +541,7 @@ CLIPS = {
     "click": click,
     "tick": tick,
     "portal": portal,
+    "shoot": shoot,
     "rock": rock,
     "saw": saw,
     "sting_win": sting_win,

@@ -30,6 +30,18 @@ class BulletObj : public ObjectController {
   Vec2 dir{-1, 1};
 
   void Fields(FieldVisitor& v) override;
+  /// A bullet placed armed in the level flies from the set-up, before any drawing.
+  void OnStart() override;
+  /// The release or a shooter arms and launches it, unless `dontActiveAgain` keeps it flying
+  /// as it is.
+  void ActiveMe() override;
+  /// The arcing bullet's turn step, after every frame's updates.
+  void LateUpdate() override;
+  void OnCollisionEnter2D(const Collision2D& collision) override;
+
+ private:
+  /// Sets the launch velocity: along `dir` (scaled by the speed) in an arc, else along up.
+  void Launch();
 };
 
 /// An enemy, killed by a stroke body that a fan has pushed.
@@ -40,6 +52,8 @@ class Enemy : public ObjectController {
   std::string nameShoot = "Shoot";
 
   void Fields(FieldVisitor& v) override;
+  /// The kill by a fan-pushed stroke body while the level is in play.
+  void OnCollisionEnter2D(const Collision2D& collision) override;
 };
 
 }  // namespace ink

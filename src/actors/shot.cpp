@@ -1,5 +1,6 @@
 #include "actors/shot.h"
 
+#include "audio/music_controller.h"
 #include "platform/base/log.h"
 #include "platform/core/engine.h"
 #include "session/object_controller.h"
@@ -28,6 +29,8 @@ ObjectController* FireShot(ObjectController* shotTemplate, GameObject* spawnPoin
   shot->canActive = true;
   copy->SetActive(true);
   shot->ActiveMe();
+  if (MusicController* music = MusicController::instance.get())
+    music->SoundShoot();
   return shot;
 }
 

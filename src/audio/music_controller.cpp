@@ -39,6 +39,7 @@ void MusicController::Fields(FieldVisitor& v) {
   v.Field("soundJumpPortal", soundJumpPortal);
   v.Field("soundRock", soundRock);
   v.Field("soundSaw", soundSaw);
+  v.Field("soundShoot", soundShoot);
 }
 
 void MusicController::Awake() {
@@ -199,6 +200,10 @@ void MusicController::SoundCountTime() {
 
 void MusicController::SoundJumpPortal() {
   OneShot(soundJumpPortal);
+}
+
+void MusicController::SoundShoot() {
+  OneShot(soundShoot);
 }
 
 void MusicController::SoundClickButton() {

@@ -45,6 +45,8 @@ class MusicController : public Component {
   std::string soundJumpPortal;
   std::string soundRock;
   std::string soundSaw;
+  /// A shooter fires.
+  std::string soundShoot;
 
   void Fields(FieldVisitor& v) override;
   void Awake() override;
@@ -76,6 +78,7 @@ class MusicController : public Component {
   void SoundSaw();
   void SoundCountTime();
   void SoundJumpPortal();
+  void SoundShoot();
   /// The click; during the first run of the app also the funnel event naming the control.
   void SoundClickButton();
 

@@ -2,6 +2,7 @@
 
 #include "actors/contact_names.h"
 #include "actors/object_follow_path.h"
+#include "actors/portal_object.h"
 #include "actors/shooters.h"
 #include "actors/shot.h"
 #include "audio/music_controller.h"
@@ -243,9 +244,7 @@ void BoxProtector::CoupleContact(ObjectController& couple) {
 }
 
 void BoxProtector::PortalContact(ObjectController& portal) {
-  ObjectController* exitPortal = portal.myLink.get();
-  GameObject* exit =
-      exitPortal && !exitPortal->points.empty() ? exitPortal->points[0].get() : nullptr;
+  GameObject* exit = PortalExit(portal);
   if (!exit) {
     LogError("portal {} has no exit point", portal.gameObject()->name);
     return;

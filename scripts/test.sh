@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and runs every test: first a plain debug build, then the same
 # tests under AddressSanitizer + UndefinedBehaviorSanitizer; last it compiles the whole release
 # tree (game, tools, tests, benchmarks), which the quicker unity builds of the tests could hide
-# a fault from. Fails on any failure.
+# a fault from, and fuzzes every reader of outside input briefly (scripts/fuzz.sh --smoke).
+# Fails on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,4 +31,10 @@ run_suite ci-asan
 echo "== release: configure and build"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "${jobs}"
+# Every reader of outside input gets a few seconds of fuzzing on its seed corpus.
+if command -v clang++ >/dev/null; then
+  scripts/fuzz.sh --smoke
+else
+  echo "== fuzz: skipped, clang++ is not installed"
+fi
 echo "== all tests passed"

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "platform/host/harness.h"
 #include "support/local_http_server.h"
@@ -67,6 +68,13 @@ class WebTest : public ::testing::Test {
     s.Get("/stall", [this](const httplib::Request&, httplib::Response& r) {
       server.StallUntilShutdown();
       r.set_content("too late", "text/plain");
+    });
+    // Keeps the connection alive with a byte now and then, so only the total limit ends it.
+    s.Get("/trickle", [](const httplib::Request&, httplib::Response& r) {
+      r.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return sink.write("x", 1);
+      });
     });
     s.Get(R"(/bytes/(\d+))", [](const httplib::Request& q, httplib::Response& r) {
       r.set_content(std::string(std::stoul(q.matches[1]), 'x'), "text/plain");
@@ -143,6 +151,7 @@ TEST_F(WebTest, FailuresWithoutAUsableAnswerAreNetworkErrors) {
   const std::vector<Case> cases = {
       {test::RefusedUrl(), "onnect"},
       {server.Url("/stall"), "timed out"},
+      {server.Url("/trickle"), "timed out"},
       {server.Url("/hop/6"), "edirect"},
       {server.Url("/bytes/" + std::to_string(WebRequest::kMaxTextBytes + 1)), "larger than"},
       {server.Url("/stream/" + std::to_string(WebRequest::kMaxTextBytes + 1)), "larger than"},

@@ -223,10 +223,19 @@ def reverb(data, wet=0.18, loop=False):
     return out[len(data):] if loop else out
 
 
+# Peaks are given on a scale where the loudest clip has LOUDEST_PEAK; it is written CEILING_DB
+# below full scale: 3 dB of headroom for the mix and 1 dB for the encoder, whose output may
+# overshoot the peak it was given.
+LOUDEST_PEAK = 0.75
+CEILING_DB = -4.0
+
+
 def finish(data, peak):
     """Scales to the given peak, so that clips of one kind sound equally loud."""
+    assert peak <= LOUDEST_PEAK, peak
     top = max(abs(v) for v in data) or 1.0
-    return [v * peak / top for v in data]
+    scale = peak / LOUDEST_PEAK * 10 ** (CEILING_DB / 20) / top
+    return [v * scale for v in data]
 
 
 def fade_tail(data, seconds):

@@ -24,8 +24,14 @@ constexpr int kMixerChannels = 32;
 constexpr int kMixerVoiceChannels = 8;
 constexpr int kMixerShotGroup = 1;
 
+// SDL_mixer adds the voices and clips their sum at full scale. Every level is halved so that the
+// music, a jingle, a sting and a click, each at full volume and peak, stay below it together
+// (the clips peak about 4 dB below full scale).
+constexpr float kMasterGain = 0.5f;
+
 int MixerLevel(float volume) {
-  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+  return static_cast<int>(
+      std::lround(std::clamp(volume, 0.0f, 1.0f) * kMasterGain * MIX_MAX_VOLUME));
 }
 
 class MixerBackend final : public AudioBackend {

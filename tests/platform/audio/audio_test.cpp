@@ -1,7 +1,10 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include "platform/audio/audio.h"
@@ -130,6 +133,8 @@ TEST(AudioDevice, PlaysStreamsMutesAndClosesOnTheSoundDevice) {
   jingles->Play();
   EXPECT_TRUE(Mix_PlayingMusic());
   EXPECT_EQ(Mix_Playing(-1), 1);
+  const int audibleMusicLevel = Mix_VolumeMusic(-1);
+  EXPECT_GT(audibleMusicLevel, 0);
 
   // Far more one-shots than channels: the oldest one-shots give way, the jingle never does.
   for (int i = 0; i < 40; ++i)
@@ -148,7 +153,7 @@ TEST(AudioDevice, PlaysStreamsMutesAndClosesOnTheSoundDevice) {
   EXPECT_TRUE(Mix_PlayingMusic()) << "muted, still playing";
   EXPECT_EQ(Mix_Playing(-1), kPlayingAtMost);
   music->SetMute(false);
-  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+  EXPECT_EQ(Mix_VolumeMusic(-1), audibleMusicLevel);
 
   jingles->Stop();
   EXPECT_EQ(Mix_Playing(-1), 0);
@@ -171,6 +176,87 @@ TEST(AudioDevice, EveryGameClipDecodes) {
     ++clips;
   }
   EXPECT_GT(clips, 10);
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+}
+
+// The highest sample of a decoded sound, as a share of full scale.
+double Peak(const Mix_Chunk& chunk) {
+  const auto* samples = reinterpret_cast<const int16_t*>(chunk.abuf);
+  int top = 0;
+  for (size_t i = 0; i < chunk.alen / sizeof(int16_t); ++i)
+    top = std::max(top, std::abs(int{samples[i]}));
+  return top / 32768.0;
+}
+
+double DecibelsFullScale(double share) {
+  return 20 * std::log10(share);
+}
+
+std::filesystem::path GameSound(const std::string& clip) {
+  return std::filesystem::path(INK_DEFAULT_RESOURCES "/sounds") / (clip + ".ogg");
+}
+
+// The clip of `clips` with the highest peak, decoded as the mixer does.
+std::pair<std::string, double> Loudest(std::initializer_list<const char*> clips) {
+  std::pair<std::string, double> loudest{"", -1};
+  for (const char* clip : clips) {
+    Mix_Chunk* chunk = Mix_LoadWAV(GameSound(clip).c_str());
+    EXPECT_TRUE(chunk) << clip;
+    if (!chunk)
+      continue;
+    if (double peak = Peak(*chunk); peak > loudest.second)
+      loudest = {clip, peak};
+    Mix_FreeChunk(chunk);
+  }
+  return loudest;
+}
+
+TEST(AudioDevice, EveryGameClipPeaksThreeDecibelsBelowFullScaleOrLower) {
+  Harness h;
+  ScopedAudioDevice device;
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels));
+  ASSERT_EQ(format, AUDIO_S16SYS);
+  for (const auto& entry : std::filesystem::directory_iterator(INK_DEFAULT_RESOURCES "/sounds")) {
+    Mix_Chunk* chunk = Mix_LoadWAV(entry.path().c_str());
+    ASSERT_TRUE(chunk) << entry.path();
+    EXPECT_LE(DecibelsFullScale(Peak(*chunk)), -3.0) << entry.path().filename();
+    Mix_FreeChunk(chunk);
+  }
+}
+
+// SDL_mixer clips the sum of its voices at full scale. The loudest music, jingle, sting and
+// click, all at full volume and started together, are added here at the levels the mixer gives
+// them; their peaks added up bound every moment of that mix, however the clips line up.
+TEST(AudioDevice, TheLoudestClipsPlayingTogetherStayBelowFullScale) {
+  Harness h;
+  Log::Capture log;
+  ScopedAudioDevice device;
+  const auto music = Loudest({"music_menu", "music_play"});
+  const auto jingle = Loudest({"jingle_win_0", "jingle_win_1", "jingle_lose_0", "jingle_lose_1",
+                               "jingle_lose_2", "popup_win_0", "popup_win_1"});
+  const auto sting = Loudest({"sting_win", "sting_lose"});
+
+  AudioSource* musicSource = MakeSource("Music");
+  musicSource->SetStream(true);
+  musicSource->SetLoop(true);
+  musicSource->SetClip(music.first);
+  musicSource->Play();
+  AudioSource* other = MakeSource("SoundOther");
+  other->SetClip(jingle.first);
+  other->Play();
+  other->PlayOneShot(sting.first);
+  MakeSource("SoundBtnClick")->PlayOneShot("click");
+  ASSERT_TRUE(Mix_PlayingMusic());
+  ASSERT_EQ(Mix_Playing(-1), 3);
+
+  double sum = music.second * Mix_VolumeMusic(-1) / MIX_MAX_VOLUME;
+  for (int ch = 0; ch < 32; ++ch)
+    if (Mix_Playing(ch))
+      sum += Peak(*Mix_GetChunk(ch)) * Mix_Volume(ch, -1) / MIX_MAX_VOLUME;
+  EXPECT_LT(sum, 1.0) << music.first << " + " << jingle.first << " + " << sting.first
+                      << " + click peak at " << DecibelsFullScale(sum) << " dBFS";
   EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "actors/protector.h"
+#include "authoring/actor_rules.h"
 #include "authoring/level_bake.h"
 #include "drawing/draw_obj.h"
 #include "drawing/drawing_manager.h"
@@ -90,6 +91,9 @@ std::vector<RuleProblem> CheckLevelRules(const std::string& path) {
   if (!hasPoint)
     add("the level has no first hint path with at least one point (allHint, first child, "
         "DrawObj.drawPoint)");
+
+  for (RuleProblem& problem : CheckActorRules(path))
+    problems.push_back(std::move(problem));
 
   if (auto text = Resources::ReadFile(file)) {
     LevelBakeResult baked = BakeLevel(*text, file);

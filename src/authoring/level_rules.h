@@ -16,8 +16,8 @@ struct RuleProblem {
 
 /// Rules a level template must follow for the game to play it: a `LevelController` on the
 /// root with `winObj` and `loseObj`, a countdown of at least one second, a first hint path with at
-/// least one point, and the lists that the authoring step fills up to date. `path` is the resource
-/// path ("AllLevel/level3").
+/// least one point, the lists that the authoring step fills up to date, and the rules of its
+/// shooters, portals and pads (`CheckActorRules`). `path` is the resource path ("AllLevel/level3").
 std::vector<RuleProblem> CheckLevelRules(const std::string& path);
 
 /// Rules of the drawing set-up of the scene loaded on `harness`: the drawing manager's

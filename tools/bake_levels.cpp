@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/quit_signal.h"
 #include "authoring/level_bake.h"
 #include "platform/content/resources.h"
 
@@ -90,9 +91,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bake_levels: no level files found\n");
     return 1;
   }
+  ink::InstallQuitSignalHandlers();
   bool failed = false;
   bool stale = false;
   for (const fs::path& file : options.files) {
+    // A file is written whole or not at all: a quit signal stops before the next one.
+    if (ink::QuitRequested()) {
+      std::printf("bake_levels: stopped by a quit signal before %s\n", file.string().c_str());
+      return ink::QuitExitCode();
+    }
     std::string label = file.filename().string();
     auto text = ink::Resources::ReadFile(file);
     if (!text) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/autoplay.h"
+#include "app/quit_signal.h"
 #include "authoring/level_rules.h"
 #include "data/data_param.h"
 #include "platform/content/json.h"
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
   CheckOptions options;
   if (!ParseCheckOptions(argc, argv, options))
     return 2;
+  ink::InstallQuitSignalHandlers();
   fs::path logFile =
       fs::temp_directory_path() / ("inkguard-check-levels-" + std::to_string(getpid()) + ".log");
   std::unique_ptr<LogToFile> quiet;
@@ -160,6 +162,8 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   auto started = std::chrono::steady_clock::now();
   for (int level : options.levels) {
+    if (ink::QuitRequested())
+      break;
     if (level < 1 || level > static_cast<int>(catalogue.size())) {
       problems.push_back({"TextAsset/LevelAndroid.json",
                           "level " + std::to_string(level) + " is not in the catalogue"});
@@ -206,6 +210,11 @@ int main(int argc, char** argv) {
   }
   double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   quiet.reset();
+  if (ink::QuitRequested()) {
+    std::printf("stopped by a quit signal; the game's diagnostic log of this check: %s\n",
+                logFile.c_str());
+    return ink::QuitExitCode();
+  }
 
   if (problems.empty()) {
     std::error_code ec;

@@ -1,5 +1,7 @@
 #include "actors/protector.h"
 
+#include <algorithm>
+
 #include "actors/contact_names.h"
 #include "actors/object_follow_path.h"
 #include "actors/portal_object.h"
@@ -144,21 +146,46 @@ void BoxProtector::Fields(FieldVisitor& v) {
 void BoxProtector::OnCollisionEnter2D(const Collision2D& collision) {
   GameObject* other = collision.gameObject.get();
   GameController* session = GameController::instance.get();
-  Protector* protector = myProtector.get();
-  if (!other || !session || !protector)
+  if (!other || !session)
     return;
-  bool inPlay = session->state == GameController::STATE::PLAY;
+  if (session->state == GameController::STATE::BEGIN)
+    waiting_.emplace_back(other);
+  else if (session->state == GameController::STATE::PLAY)
+    Judge(*other);
+}
+
+void BoxProtector::OnCollisionExit2D(const Collision2D& collision) {
+  auto left = std::find(waiting_.begin(), waiting_.end(), collision.gameObject);
+  if (left != waiting_.end())
+    waiting_.erase(left);
+}
+
+void BoxProtector::Update() {
+  GameController* session = GameController::instance.get();
+  if (waiting_.empty() || !session || session->state == GameController::STATE::BEGIN)
+    return;
+  std::vector<Ref<GameObject>> touching = std::move(waiting_);
+  waiting_.clear();
+  for (const Ref<GameObject>& other : touching)
+    if (other && other->activeInHierarchy() && session->state == GameController::STATE::PLAY)
+      Judge(*other);
+}
+
+void BoxProtector::Judge(GameObject& otherObject) {
+  GameObject* other = &otherObject;
+  GameController* session = GameController::instance.get();
+  Protector* protector = myProtector.get();
+  if (!session || !protector)
+    return;
 
   if (other->CompareTag("OnDraw")) {
-    if (!inPlay)
-      return;
     protector->PlayAnim(0, protector->nameMove, true);
     LevelController* level = session->levelController.get();
     if (level && level->type == LevelController::TYPE::DRAWOBJKILL && protector->canskillbuyDrawn)
       session->LoseFunc(true);
     return;
   }
-  if (!other->CompareTag("Collision") || !inPlay)
+  if (!other->CompareTag("Collision"))
     return;
 
   LogError("{}", other->name);

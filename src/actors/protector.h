@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/base/math.h"
 #include "platform/core/component.h"
@@ -101,12 +102,21 @@ class BoxProtector : public Component {
 
   void Fields(FieldVisitor& v) override;
   void OnCollisionEnter2D(const Collision2D& collision) override;
+  void OnCollisionExit2D(const Collision2D& collision) override;
+  /// Judges the contacts that began before the level was in play and still touch.
+  void Update() override;
 
  private:
+  /// The contact rules for `other` touching the hit box in play.
+  void Judge(GameObject& other);
   /// The level is lost by `actor` reaching the protector.
   void LosingContact(ObjectController& actor);
   void CoupleContact(ObjectController& couple);
   void PortalContact(ObjectController& portal);
+
+  /// What began touching the hit box while the level was not yet in play (its opening): a rock
+  /// released then still rests on the protector when the play begins.
+  std::vector<Ref<GameObject>> waiting_;
 };
 
 }  // namespace ink

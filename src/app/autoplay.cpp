@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/headless_run.h"
+#include "app/quit_signal.h"
 #include "data/data_param.h"
 #include "data/datacontroller.h"
 #include "drawing/draw_obj.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr float kHintSpeed = 8;  // world units per second
 constexpr int kRestFrames = 5;
 constexpr int kBootFrameLimit = 600;
+constexpr const char* kStoppedBySignal = "stopped by a quit signal";
 // Ten minutes at 60 Hz: a hint far outside the world still ends its glide in bounded time.
 constexpr size_t kMaxGlideFrames = 36000;
 
@@ -143,7 +145,11 @@ GameController* ChooseLevel(Harness& harness, const AutoplayOptions& options, st
     error = "cannot load the first scene";
     return nullptr;
   }
-  harness.RunUntil([] { return DataParam::loadDoneLevel; }, kBootFrameLimit);
+  harness.RunUntil([] { return DataParam::loadDoneLevel || QuitRequested(); }, kBootFrameLimit);
+  if (QuitRequested()) {
+    error = kStoppedBySignal;
+    return nullptr;
+  }
   Datacontroller* data = Datacontroller::instance.get();
   int size = DataParam::CatalogueSize();
   if (!data || size == 0) {
@@ -160,10 +166,14 @@ GameController* ChooseLevel(Harness& harness, const AutoplayOptions& options, st
   harness.engine().LoadScene("GamePlay");
   bool playing = harness.RunUntil(
       [] {
-        return GameController::instance &&
-               GameController::instance->state == GameController::STATE::PLAY;
+        return QuitRequested() || (GameController::instance &&
+                                   GameController::instance->state == GameController::STATE::PLAY);
       },
       kBootFrameLimit);
+  if (QuitRequested()) {
+    error = kStoppedBySignal;
+    return nullptr;
+  }
   GameController* session = GameController::instance.get();
   // A level without a template is skipped by the game, which then plays the next one.
   if (data->saveData.currentLevel != options.level - 1) {
@@ -216,7 +226,7 @@ double Drive(Harness& harness, const std::vector<Vec2>& finger, float frameSecon
   harness.SetFrameSeconds(frameSeconds);
   harness.TouchDown(ToScreen(finger.front()));
   harness.Step();
-  for (size_t i = 1; i < finger.size(); ++i) {
+  for (size_t i = 1; i < finger.size() && !QuitRequested(); ++i) {
     harness.TouchMove(ToScreen(finger[i]));
     harness.Step();
   }
@@ -227,7 +237,7 @@ double Drive(Harness& harness, const std::vector<Vec2>& finger, float frameSecon
   double limit = released + seconds;
   while (GameController::instance &&
          GameController::instance->state != GameController::STATE::RESULT &&
-         harness.engine().realTicks() / double(kTicksPerSecond) < limit)
+         harness.engine().realTicks() / double(kTicksPerSecond) < limit && !QuitRequested())
     harness.Step();
   return released;
 }
@@ -277,6 +287,10 @@ std::string PlayLevel(Harness& harness, const AutoplayOptions& options, std::str
   if (finger.empty())
     return {};
   double released = Drive(harness, finger, frame, options.seconds);
+  if (QuitRequested()) {
+    error = kStoppedBySignal;
+    return {};
+  }
   return Report(harness, options.level, released);
 }
 

@@ -48,7 +48,7 @@ int RunAutoplay(Harness& harness, const CommandLine& cl) {
   harness.store().Flush();
   if (report.empty()) {
     std::cerr << "inkguard: " << error << "\n";
-    return 1;
+    return QuitRequested() ? QuitExitCode() : 1;
   }
   if (cl.report)
     std::cout << report << std::endl;

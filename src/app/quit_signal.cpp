@@ -5,11 +5,11 @@
 namespace ink {
 
 namespace {
-volatile std::sig_atomic_t quit_requested = 0;
+volatile std::sig_atomic_t quit_signal = 0;
 
-// Only sets the flag: nothing else is safe inside a signal handler.
-void OnQuitSignal(int) {
-  quit_requested = 1;
+// Only records the signal: nothing else is safe inside a signal handler.
+void OnQuitSignal(int signal) {
+  quit_signal = signal;
 }
 }  // namespace
 
@@ -22,7 +22,11 @@ void InstallQuitSignalHandlers() {
 }
 
 bool QuitRequested() {
-  return quit_requested != 0;
+  return quit_signal != 0;
+}
+
+int QuitExitCode() {
+  return quit_signal != 0 ? 128 + quit_signal : 0;
 }
 
 }  // namespace ink

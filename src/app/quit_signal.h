@@ -7,5 +7,8 @@ namespace ink {
 void InstallQuitSignalHandlers();
 /// True once SIGINT or SIGTERM has arrived.
 bool QuitRequested();
+/// The exit code of a program stopped by that signal, as a shell reports it (130 for SIGINT,
+/// 143 for SIGTERM); 0 while none has arrived.
+int QuitExitCode();
 
 }  // namespace ink

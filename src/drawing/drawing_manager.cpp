@@ -1,6 +1,7 @@
 #include "drawing/drawing_manager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "data/data_param.h"
@@ -44,6 +45,11 @@ std::vector<std::string> SplitAtCommas(const std::string& text) {
   }
   return parts;
 }
+
+// The walk of the pointer to the release point: no finer than this, and never longer than the
+// world's width many times over.
+constexpr float kShortestReleaseStep = 0.01f;
+constexpr float kMostReleaseSteps = 4096;
 
 void ClampSetting(float& value, float low, float high, const char* name) {
   float clamped = std::clamp(value, low, high);
@@ -197,21 +203,23 @@ void DrawingManager::OnUpdate() {
       DownFunc();
       break;
     case TouchPhase::kMoved:
-      // A touch that began while drawing was not allowed (a popup was open) is not a stroke.
-      if (touchSeen_ && (lenghLimit == 0 || lineLength < lenghLimit))
+    case TouchPhase::kStationary:
+      // The pointer trails the finger, so a finger held still still draws until the pointer
+      // arrives. A touch that began while drawing was not allowed (a popup was open) is not a
+      // stroke.
+      if (touchSeen_ && !LengthLimitReached())
         DragFunc();
       break;
     case TouchPhase::kEnded:
       if (touchSeen_) {
         touchSeen_ = false;
+        DrawToReleasePoint();
         EndDrawing();
       }
       break;
     case TouchPhase::kCanceled:
       if (touchSeen_)
         AbandonTouch();
-      break;
-    case TouchPhase::kStationary:
       break;
   }
 }
@@ -295,6 +303,41 @@ void DrawingManager::DragFunc() {
   if (hit)
     mouseHit = true;
   DrawVisibleLine();
+}
+
+bool DrawingManager::LengthLimitReached() const {
+  return lenghLimit != 0 && lineLength >= lenghLimit;
+}
+
+void DrawingManager::DrawToReleasePoint() {
+  if (!clone || !canDraw || !mousePointer)
+    return;
+  Vec2 from = PointerPosition();
+  Vec2 to = temp;
+  // A solid pointer stops where it would first touch the level, as it would have on its way.
+  if (overlapHandling == overlapHandlingChoices::Follow_The_Edge && collider) {
+    float radius = collider->radius() * mousePointer->transform().lossyScale().x;
+    uint32_t solid = 0;
+    for (int layer = 0; layer < Layers::kCount; ++layer)
+      if (!Physics2D::GetIgnoreLayerCollision(mousePointer->layer(), layer))
+        solid |= 1u << layer;
+    float free = Physics2D::CircleCast(from, std::fabs(radius), to, solid, collider.get());
+    to = from + (to - from) * free;
+  }
+  float length = Vec2::Distance(from, to);
+  if (!(length > 0))
+    return;
+  // Steps shorter than the point distance, so that no point is skipped on the way.
+  float step = std::max(verticesDistance * 0.5f, kShortestReleaseStep);
+  int steps = static_cast<int>(std::min(std::ceil(length / step), kMostReleaseSteps));
+  float z = mousePointer->transform().position().z;
+  for (int i = 1; i <= steps && !LengthLimitReached(); ++i) {
+    Vec2 at = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
+    mousePointer->transform().SetPosition(Vec3(at, z));
+    if (overlapHandling == overlapHandlingChoices::Cut_After_Collision)
+      hit.Reset(Physics2D::OverlapPoint(at, probeMask_));
+    DragFunc();
+  }
 }
 
 void DrawingManager::DrawVisibleLine() {

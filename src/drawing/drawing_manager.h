@@ -183,6 +183,11 @@ class DrawingManager : public Component {
   Vec2 StrokeOrigin() const;
   /// The finger's world position through the main camera; false without a camera.
   bool FingerWorldPosition(Vec2& world) const;
+  /// Whether the length limit stops the line from growing.
+  bool LengthLimitReached() const;
+  /// At the release the pointer still trails the finger: walks it on to where it would arrive
+  /// (in `Follow_The_Edge` mode: up to the first obstacle), recording points on the way.
+  void DrawToReleasePoint();
   /// A cancelled touch: the stroke stays as it is, unfinished, and the next touch starts anew.
   void AbandonTouch();
 

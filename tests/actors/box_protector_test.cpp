@@ -102,6 +102,12 @@ struct Stage {
     hitBox->OnCollisionEnter2D(collision);
   }
   void Touch(Component* other) { Touch(other->gameObject()); }
+  /// What the hit box hears when `other`'s body stops touching it.
+  void Leave(Component* other) {
+    Collision2D collision;
+    collision.gameObject = other->gameObject();
+    hitBox->OnCollisionExit2D(collision);
+  }
 
   void Arm() { level->ActiveAllObject(); }
   std::string Playing() const { return sa->CurrentAnimation(0); }
@@ -175,6 +181,37 @@ TEST_F(HitBox, ARockTouchingBeforePlayOrAfterTheResultChangesNothing) {
     EXPECT_TRUE(figure->activeSelf());
     EXPECT_NE(Playing(), "lose2");
   }
+}
+
+TEST_F(HitBox, ARockStillTouchingWhenThePlayBeginsIsJudgedThen) {
+  for (bool leavesFirst : {false, true}) {
+    Stage s;
+    ObjectController* rock = s.AddActor("Rock", TYPE::ROCK);
+    rock->loseObj = true;
+    s.Arm();
+    s.session->state = STATE::BEGIN;
+    s.Touch(rock);
+    if (leavesFirst)
+      s.Leave(rock);
+    s.h.Step();
+    EXPECT_EQ(s.session->state, STATE::BEGIN);
+    s.session->state = STATE::PLAY;
+    s.h.Step();
+    EXPECT_EQ(s.Lost(), !leavesFirst) << (leavesFirst ? "left before the play" : "still on it");
+  }
+}
+
+TEST_F(HitBox, ARealRockLandingDuringTheOpeningLosesWhenThePlayBegins) {
+  ObjectController* rock = AddActor("Rock", TYPE::ROCK, {0, 2});
+  rock->loseObj = true;
+  rock->gravityWhenActive = 1;
+  session->state = STATE::BEGIN;
+  Arm();
+  h.StepSeconds(2);  // it lands and comes to rest on the protector
+  EXPECT_EQ(session->state, STATE::BEGIN);
+  session->state = STATE::PLAY;
+  ASSERT_TRUE(h.RunUntil([&] { return session->state != STATE::PLAY; }, 5));
+  EXPECT_TRUE(Lost());
 }
 
 TEST_F(HitBox, TheBonusAnimationFollowsOnlyALosingContact) {

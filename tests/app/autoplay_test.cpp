@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -78,6 +79,42 @@ TEST_F(Autoplay, ACountdownBelowOneSecondLastsOneAndEnds) {
     ASSERT_TRUE(doc) << r.out;
     EXPECT_EQ((*doc)["result"], "won") << "countdown " << seconds;
     EXPECT_LT((*doc)["decidedAfter"].get<double>(), 2.0) << "countdown " << seconds;
+  }
+}
+
+TEST_F(Autoplay, QuitSignalsStopALevelPlayAndTheLevelCheckPromptly) {
+  // A countdown of a day keeps the play going until a signal ends it.
+  auto level =
+      Json::parse(std::ifstream(std::string(INK_SOURCE_DIR) + "/resources/AllLevel/level1.json"));
+  level["components"][0]["timeCountResult"] = 86400;
+  std::filesystem::create_directories(data / "AllLevel");
+  std::ofstream(data / "AllLevel" / "level1.json") << level.dump();
+  const std::string play = std::string(INK_BINARY) + " --headless --data-dir " + data.string() +
+                           " --resources " + data.string() +
+                           " --level 1 --stroke hint --seconds 86400 --report";
+  // Each check of that level waits out the check's own bound: forty of them take a while.
+  std::string check = std::string(INK_TOOLS_DIR) + "/check_levels --resources " + data.string();
+  for (int i = 0; i < 40; ++i)
+    check += " 1";
+  struct Case {
+    std::string command;
+    const char* signal;
+    int exitCode;
+  };
+  for (const Case& c :
+       {Case{play, "TERM", 143}, Case{play, "INT", 130}, Case{check, "TERM", 143}}) {
+    // The child runs a second, then gets the signal (and SIGKILL five seconds later, should it
+    // not listen); the shell reports its exit code and how many milliseconds it took to end.
+    auto r = test::RunProgram(
+        "sh",
+        "-c '" + c.command + " >/dev/null 2>&1 & p=$!; sleep 1; t=$(date +%s%N); kill -" +
+            c.signal +
+            " $p; (sleep 5; kill -KILL $p) >/dev/null 2>&1 & wait $p; e=$?; echo $e $((($(date "
+            "+%s%N) - t) / 1000000))'");
+    int exitCode = -1, milliseconds = -1;
+    ASSERT_EQ(std::sscanf(r.out.c_str(), "%d %d", &exitCode, &milliseconds), 2) << r.out;
+    EXPECT_EQ(exitCode, c.exitCode) << c.command << " SIG" << c.signal;
+    EXPECT_LT(milliseconds, 3000) << c.command << " SIG" << c.signal;
   }
 }
 

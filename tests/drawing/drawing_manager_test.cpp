@@ -64,14 +64,20 @@ class DrawingTest : public testing::Test {
     harness_->TouchDown(Screen(world));
     harness_->Step();
   }
-  /// Moves the finger to `world`, lets the pointer arrive, then reports one more move there so
-  /// that the point is recorded where the pointer rests.
+  /// Moves the finger to `world` and puts the pointer there after the move, so that the rules
+  /// of recording see exactly one new point, where the finger is.
   void DrawTo(Vec2 world) {
     finger_ = world;
     harness_->TouchMove(Screen(world));
-    harness_->Step(8);
-    harness_->TouchMove(Screen(world));
     harness_->Step();
+    PlacePointer(world);
+    harness_->Step();
+  }
+  /// Moves the finger to `world` and lets the joint pull the pointer after it.
+  void GlideTo(Vec2 world) {
+    finger_ = world;
+    harness_->TouchMove(Screen(world));
+    harness_->Step(8);
   }
   void Up() {
     harness_->TouchUp(Screen(finger_));
@@ -306,7 +312,7 @@ TEST_F(DrawingTest, FollowTheEdgeKeepsTheLineOutOfObstacles) {
   Vec2 wall = harness_->Find("Wall")->transform().position().xy();
   Down(wall + Vec2{-2, 0});
   EXPECT_FALSE(manager->collider->isTrigger());
-  DrawTo(wall);
+  GlideTo(wall);
   float wallLeft = wall.x - 0.5f;
   EXPECT_LT(manager->newVerticies.back().x, wallLeft);
   EXPECT_GT(manager->newVerticies.back().x, wallLeft - 0.2f);
@@ -324,6 +330,64 @@ TEST_F(DrawingTest, FastSwipeStopsThePointerAtTheWall) {
   float radius = 0.5f * manager->widthEnd;
   EXPECT_LT(pointerX, wall.x - 0.5f - radius + 0.005f);
   EXPECT_GT(pointerX, wall.x - 0.5f - radius - 0.005f);
+}
+
+/// The last point of the released line, in the world.
+Vec2 LineEnd(const DrawingManager& manager) {
+  const LineRenderer& line = *manager.lineRenderer;
+  Vec3 local = line.GetPosition(static_cast<int>(line.positionCount()) - 1);
+  return manager.clone->transform().TransformPoint(local).xy();
+}
+
+TEST_F(DrawingTest, AFastSwipeEndsWhereTheFingerIsReleased) {
+  using Mode = DrawingManager::overlapHandlingChoices;
+  for (Mode mode : {Mode::None, Mode::Follow_The_Edge, Mode::Cut_After_Collision}) {
+    manager->overlapHandling = mode;
+    harness_->SetFrameSeconds(1.0 / 120);
+    const Vec2 start{-1.5f, -4}, end{-1.5f, 4};
+    Down(start);
+    // Eight units in five moves 16 ms apart, two frames each, released at once.
+    for (int k = 1; k <= 5; ++k) {
+      finger_ = start + (end - start) * (k / 5.0f);
+      harness_->TouchMove(Screen(finger_));
+      harness_->Step(2);
+    }
+    Up();
+    ASSERT_TRUE(manager->clone) << "mode " << int(mode);
+    EXPECT_LT(Vec2::Distance(LineEnd(*manager), end), 0.2f) << "mode " << int(mode);
+    // Out of the way of the next stroke, which the cutting mode's probe would find.
+    Destroy(manager->clone.get());
+    harness_->Step();
+  }
+}
+
+TEST_F(DrawingTest, AFingerHeldStillKeepsDrawingUntilThePointerArrives) {
+  harness_->SetFrameSeconds(1.0 / 60);
+  const Vec2 start{-1.5f, -3}, end{-1.5f, 3};
+  Down(start);
+  finger_ = end;
+  harness_->TouchMove(Screen(end));
+  harness_->Step();
+  size_t afterTheMove = manager->newVerticies_.size();
+  harness_->Step(20);  // held still
+  EXPECT_GT(manager->newVerticies_.size(), afterTheMove);
+  EXPECT_LT(Vec2::Distance(manager->newVerticies_.back(), end), 0.15f);
+  Up();
+  EXPECT_LT(Vec2::Distance(LineEnd(*manager), end), 0.15f);
+}
+
+TEST_F(DrawingTest, AFastSwipeReleasedBeyondAWallEndsAtTheWall) {
+  manager->overlapHandling = DrawingManager::overlapHandlingChoices::Follow_The_Edge;
+  Vec2 wall = harness_->Find("Wall")->transform().position().xy();
+  Down(wall + Vec2{-1.5f, 0.2f});
+  finger_ = wall + Vec2{2.5f, -0.2f};
+  harness_->TouchMove(Screen(finger_));
+  Up();
+  ASSERT_TRUE(manager->clone);
+  float radius = 0.5f * manager->widthEnd;
+  Vec2 lineEnd = LineEnd(*manager);
+  EXPECT_LT(lineEnd.x, wall.x - 0.5f - radius + 0.02f);
+  EXPECT_GT(lineEnd.x, wall.x - 0.5f - radius - 0.12f) << "the line reaches the wall";
 }
 
 TEST_F(DrawingTest, EdgeColliderTakesThePointsFromTheThirdOn) {

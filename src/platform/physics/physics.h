@@ -69,6 +69,12 @@ bool GetIgnoreLayerCollision(int a, int b);
 /// triggers included, or nullptr. Edges contain no point.
 Collider2D* OverlapPoint(Vec2 point, uint32_t layerMask = kAllLayers);
 
+/// How far a circle of `radius` moved from `from` towards `to` gets before it touches a solid
+/// collider on a layer of `layerMask` (triggers and `ignore` pass): 1 when the way is free, 0
+/// when it starts against one and moves into it.
+float CircleCast(Vec2 from, float radius, Vec2 to, uint32_t layerMask,
+                 const Collider2D* ignore = nullptr);
+
 /// Visits every collider piece of the running scene's world as it was after the last step.
 void ForEachShape(const std::function<void(const PhysicsShapeView&)>& visit);
 

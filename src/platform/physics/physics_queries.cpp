@@ -73,6 +73,11 @@ Collider2D* OverlapPoint(Vec2 point, uint32_t layerMask) {
   return world ? world->OverlapPoint(point, layerMask) : nullptr;
 }
 
+float CircleCast(Vec2 from, float radius, Vec2 to, uint32_t layerMask, const Collider2D* ignore) {
+  PhysicsWorld* world = PhysicsWorld::Current();
+  return world ? world->CircleCast(from, radius, to, layerMask, ignore) : 1;
+}
+
 void ForEachShape(const std::function<void(const PhysicsShapeView&)>& visit) {
   if (PhysicsWorld* world = PhysicsWorld::Current())
     world->ForEachShape(visit);

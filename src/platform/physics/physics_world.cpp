@@ -1,5 +1,7 @@
 #include "platform/physics/physics_world.h"
 
+#include <box2d/b2_distance.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -851,6 +853,65 @@ Collider2D* PhysicsWorld::OverlapPoint(Vec2 point, uint32_t layerMask) {
   box.upperBound = query.point + b2Vec2(1e-4f, 1e-4f);
   world_.QueryAABB(&query, box);
   return query.best;
+}
+
+float PhysicsWorld::CircleCast(Vec2 from, float radius, Vec2 to, uint32_t layerMask,
+                               const Collider2D* ignore) {
+  Sync();
+  struct Query : b2QueryCallback {
+    const PhysicsWorld* world;
+    const Collider2D* ignore;
+    uint32_t mask;
+    b2CircleShape circle;
+    b2Vec2 start, translation;
+    float free = 1;
+    bool ReportFixture(b2Fixture* f) override {
+      Collider2D* c = world->slots_[f->GetUserData().pointer].collider;
+      if (!c || c == ignore || f->IsSensor() || !((mask >> c->gameObject()->layer()) & 1u))
+        return true;
+      for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child)
+        free = std::min(free, FreeAgainst(*f, child));
+      return true;
+    }
+    float FreeAgainst(const b2Fixture& f, int32 child) const {
+      b2ShapeCastInput input;
+      input.proxyA.Set(f.GetShape(), child);
+      input.proxyB.Set(&circle, 0);
+      input.transformA = f.GetBody()->GetTransform();
+      input.transformB.Set(start, 0);
+      input.translationB = translation;
+      b2ShapeCastOutput output;
+      if (b2ShapeCast(&output, &input))
+        return output.lambda;
+      // No hit, or already touching: then only a move away from the shape is free.
+      b2DistanceInput near;
+      near.proxyA = input.proxyA;
+      near.proxyB = input.proxyB;
+      near.transformA = input.transformA;
+      near.transformB = input.transformB;
+      near.useRadii = false;
+      b2SimplexCache cache;
+      cache.count = 0;
+      b2DistanceOutput gap;
+      b2Distance(&gap, &cache, &near);
+      if (gap.distance > circle.m_radius + f.GetShape()->m_radius)
+        return 1;
+      b2Vec2 away = gap.pointB - gap.pointA;
+      return gap.distance > 0 && b2Dot(away, translation) >= 0 ? 1 : 0;
+    }
+  } query;
+  query.world = this;
+  query.ignore = ignore;
+  query.mask = layerMask;
+  query.circle.m_radius = radius;
+  query.start = physics::ToB2(from);
+  query.translation = physics::ToB2(to) - query.start;
+  b2Vec2 end = physics::ToB2(to);
+  b2AABB box;
+  box.lowerBound = b2Min(query.start, end) - b2Vec2(radius, radius);
+  box.upperBound = b2Max(query.start, end) + b2Vec2(radius, radius);
+  world_.QueryAABB(&query, box);
+  return query.free;
 }
 
 void PhysicsWorld::ForEachShape(const std::function<void(const PhysicsShapeView&)>& visit) const {

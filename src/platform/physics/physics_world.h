@@ -55,6 +55,7 @@ class PhysicsWorld {
   void Step(float dt);
 
   Collider2D* OverlapPoint(Vec2 point, uint32_t layerMask);
+  float CircleCast(Vec2 from, float radius, Vec2 to, uint32_t layerMask, const Collider2D* ignore);
   void ForEachShape(const std::function<void(const PhysicsShapeView&)>& visit) const;
 
   b2World& box2d() { return world_; }

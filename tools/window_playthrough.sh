@@ -6,11 +6,17 @@
 # Needs Xvfb, xdotool, ImageMagick's import and python3; with openbox and wmctrl installed the
 # window gets a window manager and is closed through it like on a desktop, else by SIGTERM.
 #
-#   tools/window_playthrough.sh [build/debug/inkguard] [shots folder, default /tmp/window-shots]
+#   tools/window_playthrough.sh [game binary, default build/release/inkguard as scripts/play.sh
+#                                builds it] [shots folder, default /tmp/window-shots]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-binary=${1:-build/debug/inkguard}
+binary=${1:-build/release/inkguard}
 shots=${2:-/tmp/window-shots}
+if [ ! -x "$binary" ]; then
+  echo "window_playthrough: there is no game binary at $binary; build it with scripts/play.sh" \
+    "(or name another build's inkguard as the first argument)" >&2
+  exit 1
+fi
 for tool in Xvfb xdotool import python3; do
   command -v "$tool" >/dev/null || { echo "window_playthrough: $tool is missing" >&2; exit 1; }
 done

@@ -14,6 +14,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
 #include "platform/storage/settings_store.h"
+#include "screens/menu_controller.h"
 #include "session/game_controller.h"
 #include "session/level_controller.h"
 
@@ -162,6 +163,17 @@ GameController* ChooseLevel(Harness& harness, const AutoplayOptions& options, st
     return nullptr;
   }
   UseReturningPlayerRecordWhenNoneIsStored(options.asNewPlayer);
+  // The menu does the run's bookkeeping (its count of runs decides what a first run sees), so
+  // the play goes through it as a player's does.
+  harness.RunUntil([] { return MenuController::checkSession || QuitRequested(); }, kBootFrameLimit);
+  if (QuitRequested()) {
+    error = kStoppedBySignal;
+    return nullptr;
+  }
+  if (!MenuController::checkSession) {
+    error = "the menu did not start";
+    return nullptr;
+  }
   data->saveData.currentLevel = options.level - 1;
   harness.engine().LoadScene("GamePlay");
   bool playing = harness.RunUntil(

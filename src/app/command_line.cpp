@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace ink {
 
@@ -8,6 +9,16 @@ namespace {
 bool ParseInt(const std::string& text, int& out) {
   auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && p == text.data() + text.size();
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+  double seconds = 0;
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (ec != std::errc() || p != text.data() + text.size() || !std::isfinite(seconds) ||
+      !(seconds > 0))
+    return false;
+  out = seconds;
+  return true;
 }
 
 // "540x960", each side from 1 to 8192 pixels.
@@ -83,12 +94,10 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
     } else if (arg == "--seconds") {
       if (!value(v))
         return false;
-      int seconds = 0;
-      if (!ParseInt(v, seconds) || seconds < 1) {
-        error = "--seconds needs a whole number of 1 or more";
+      if (!ParseSeconds(v, out.seconds)) {
+        error = "--seconds needs a number of seconds above 0, such as 2.5";
         return false;
       }
-      out.seconds = seconds;
     } else if (arg == "--report") {
       out.report = true;
     } else if (arg == "--as-new-player") {

@@ -7,7 +7,9 @@
 #include <limits>
 
 #include "app/autoplay.h"
+#include "data/datacontroller.h"
 #include "platform/content/json.h"
+#include "platform/host/harness.h"
 #include "support/run_binary.h"
 
 namespace ink {
@@ -115,6 +117,24 @@ TEST_F(Autoplay, QuitSignalsStopALevelPlayAndTheLevelCheckPromptly) {
     ASSERT_EQ(std::sscanf(r.out.c_str(), "%d %d", &exitCode, &milliseconds), 2) << r.out;
     EXPECT_EQ(exitCode, c.exitCode) << c.command << " SIG" << c.signal;
     EXPECT_LT(milliseconds, 3000) << c.command << " SIG" << c.signal;
+  }
+}
+
+TEST_F(Autoplay, ANewPlayerStartsAsAFirstRunDoesThroughTheMenu) {
+  for (bool asNewPlayer : {true, false}) {
+    HarnessOptions options;
+    options.dataDir = data / (asNewPlayer ? "new" : "returning");
+    Harness harness(options);
+    AutoplayOptions play;
+    play.level = 6;  // where a returning player who has not rated the game is asked to
+    play.asNewPlayer = asNewPlayer;
+    std::string error;
+    auto report = ParseJson(PlayLevel(harness, play, error));
+    ASSERT_TRUE(report) << error;
+    EXPECT_EQ((*report)["result"], "won") << "the stroke is not blocked by a prompt";
+    ASSERT_TRUE(Datacontroller::instance);
+    const SaveData& record = Datacontroller::instance->saveData;
+    EXPECT_EQ(record.session == 1, asNewPlayer) << "runs counted: " << record.session;
   }
 }
 

@@ -15,6 +15,9 @@ struct InfoCreateLevel {
   /// The level template is "AllLevel/level" followed by this number.
   int32_t prefab = 0;
 
+  /// The resource path of the level template.
+  std::string TemplatePath() const { return "AllLevel/level" + std::to_string(prefab); }
+
   void Fields(FieldVisitor& v) {
     v.Field("level", level);
     v.Field("prefab", prefab);

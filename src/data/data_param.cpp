@@ -1,5 +1,7 @@
 #include "data/data_param.h"
 
+#include <set>
+
 #include "data/stored_text.h"
 #include "platform/base/app_info.h"
 #include "platform/base/log.h"
@@ -7,6 +9,48 @@
 #include "platform/content/resources.h"
 
 namespace ink {
+
+namespace {
+
+constexpr size_t kMissingNamedAtMost = 20;
+
+// The templates that `catalogue` names and that do not exist, each once, in catalogue order, and
+// how many of its entries have a template.
+struct TemplateCheck {
+  std::vector<std::string> missing;
+  size_t playable = 0;
+};
+
+TemplateCheck CheckTemplates(const CreateLevel& catalogue) {
+  TemplateCheck check;
+  std::set<int32_t> seenMissing, seenPresent;
+  for (const InfoCreateLevel& entry : catalogue.info) {
+    if (seenPresent.contains(entry.prefab)) {
+      ++check.playable;
+    } else if (!seenMissing.contains(entry.prefab)) {
+      std::string path = entry.TemplatePath();
+      if (Resources::Locate(path, {".json"})) {
+        seenPresent.insert(entry.prefab);
+        ++check.playable;
+      } else {
+        seenMissing.insert(entry.prefab);
+        check.missing.push_back(std::move(path));
+      }
+    }
+  }
+  return check;
+}
+
+std::string MissingTemplateNames(const std::vector<std::string>& paths) {
+  std::string out;
+  for (size_t i = 0; i < paths.size() && i < kMissingNamedAtMost; ++i)
+    out += (i ? ", " : "") + paths[i];
+  if (paths.size() > kMissingNamedAtMost)
+    out += fmt::format(" and {} more", paths.size() - kMissingNamedAtMost);
+  return out;
+}
+
+}  // namespace
 
 bool DataParam::opengamebegin;
 bool DataParam::canNotDraw;
@@ -70,6 +114,7 @@ void DataParam::LoadInfoLevel() {
       jsonError = true;
     CreateLevel received;
     std::string why;
+    TemplateCheck templates;
     if (jsonError) {
       LogError("======Level catalogue from the server is not JSON");
       ReadFromLocal();
@@ -78,8 +123,16 @@ void DataParam::LoadInfoLevel() {
       LogError("======Level catalogue from the server is unusable: {}",
                why.empty() ? "it lists no levels" : why);
       ReadFromLocal();
+    } else if (templates = CheckTemplates(received); templates.playable == 0) {
+      LogError("======Level catalogue from the server names no level template that exists ({})",
+               Log::Printable(MissingTemplateNames(templates.missing)));
+      ReadFromLocal();
     } else {
       LogError("======Level catalogue from the server: {} levels", received.info.size());
+      if (!templates.missing.empty())
+        LogError(
+            "======Level catalogue from the server names missing templates, skipped in play: {}",
+            Log::Printable(MissingTemplateNames(templates.missing)));
       createLevel = std::move(received);
       loadDoneLevel = true;
     }
@@ -97,10 +150,14 @@ void DataParam::ReadFromLocal() {
   if (!IsNoRecordText(*textAsset)) {
     CreateLevel builtIn;
     std::string why;
-    if (FromJsonText(*textAsset, builtIn, &why))
+    if (FromJsonText(*textAsset, builtIn, &why)) {
       createLevel = std::move(builtIn);
-    else
+      if (TemplateCheck templates = CheckTemplates(createLevel); !templates.missing.empty())
+        LogError("=======Built-in level catalogue names missing templates, skipped in play: {}",
+                 MissingTemplateNames(templates.missing));
+    } else {
       LogError("=======Built-in level catalogue is unreadable: {}", why);
+    }
   }
   createLevel.version = "ver" + AppInfo::Version();
   loadDoneLevel = true;

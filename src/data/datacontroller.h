@@ -13,8 +13,8 @@ namespace ink {
 
 /// The one long-lived owner of the player's data, on an object of the first scene that
 /// survives every scene load. It loads the saved record and the click record at creation,
-/// sends the catalogue and cross-promotion requests at scene start, writes both records when
-/// the app loses focus, and gates interstitials.
+/// sends the catalogue and cross-promotion requests at scene start, writes both records in the
+/// frame they change and when the app loses focus, and gates interstitials.
 class Datacontroller : public Component {
   INK_COMPONENT(Datacontroller)
  public:
@@ -40,13 +40,15 @@ class Datacontroller : public Component {
   void Fields(FieldVisitor& v) override;
   void Awake() override;
   void Start() override;
+  void LateUpdate() override;
   void OnApplicationFocus(bool focus) override;
 
   /// Reads both records from the settings store and starts the interstitial interval.
   void LoadAllData();
   /// Starts from a default saved record, then reads `text` onto it.
   void LoadData(const std::string& text);
-  /// Maps a stored text onto the saved record; empty text, "[]" and unreadable text keep it.
+  /// Maps a stored text onto the saved record member by member; empty text and "[]" keep it, an
+  /// unreadable text gives a new record. A text that was not read as it stands is kept aside.
   void ReadPlayer(const std::string& text);
   /// Reads a stored click record; empty text, "[]" and unreadable text keep the current one.
   void ReadSaveMoreGame(const std::string& text);
@@ -54,7 +56,7 @@ class Datacontroller : public Component {
   void SetSaveTemp();
   /// Writes both records to the settings store and flushes it to disk.
   void SaveData();
-  /// Removes advertising for good (stored with the next save).
+  /// Removes advertising for good (stored at the end of the frame).
   void RemoveAdsFunc();
   /// The interstitial pacing gate: offers an interstitial, and reports the opportunity, when
   /// more than `timeDelayShowAds` seconds have passed since the interval began.
@@ -67,12 +69,23 @@ class Datacontroller : public Component {
 
  private:
   void HideRemoveAdsButtonsOfMenu();
+  /// Keeps a stored text of the saved record that was not read as it stands under a key of its
+  /// own, beside the few kept before it.
+  void KeepUnreadableRecord(const std::string& text);
 
   std::string urlMoreGame;
   std::string urlLevel;
   std::string strDataLoadPref;
   std::string tempsaveData;
   std::string tempsaveMoreGame;
+
+  /// The records as the settings store holds them, to write a change in the frame it is made.
+  ink::SaveData storedData;
+  SaveMoreGame storedMoreGame;
+  /// False while the store holds something else than `storedData` (a record mended on reading).
+  bool storedInSync = false;
+  /// The highest level ever stored, which a shorter catalogue of one run must not lower.
+  int32_t earnedHightestLevel = 0;
 };
 
 }  // namespace ink

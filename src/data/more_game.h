@@ -13,6 +13,8 @@ struct SaveMoreGame {
   std::vector<int32_t> indexClicked;
 
   void Fields(FieldVisitor& v) { v.Field("indexClicked", indexClicked); }
+
+  bool operator==(const SaveMoreGame&) const = default;
 };
 
 }  // namespace ink

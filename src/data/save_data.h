@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "platform/core/fields.h"
 
@@ -42,6 +43,15 @@ struct SaveData {
     v.Field("hightestLevel", hightestLevel);
     v.Field("countVideoForRemoveAds", countVideoForRemoveAds);
   }
+
+  bool operator==(const SaveData&) const = default;
 };
+
+/// Adds one to a counter of the record; a counter at the top of its range stays there instead of
+/// wrapping round to a negative count.
+inline void RaiseCounter(int32_t& counter) {
+  if (counter < std::numeric_limits<int32_t>::max())
+    ++counter;
+}
 
 }  // namespace ink

@@ -82,11 +82,12 @@ void MenuController::CheckSession() {
     return;
   }
   SaveData& record = _datacontrol->saveData;
-  ++record.session;
+  RaiseCounter(record.session);
   checkSession = true;
   int32_t levels = DataParam::CatalogueSize();
-  if (record.hightestLevel > levels)
-    record.hightestLevel = levels;
+  // Only this run plays within a shorter catalogue; the persistence controller keeps storing the
+  // higher level.
+  record.hightestLevel = std::clamp(record.hightestLevel, 0, levels);
   record.currentLevel = record.hightestLevel - (record.hightestLevel >= levels ? 1 : 0);
   // Without a catalogue there is no last level to stay on; the first one is the safe index.
   record.currentLevel = std::max(record.currentLevel, 0);

@@ -79,7 +79,7 @@ void RemoveAdsPopUp::Reward() {
     return;
   }
   int32_t& watched = dataController->saveData.countVideoForRemoveAds;
-  ++watched;
+  RaiseCounter(watched);
   Display();
   if (watched < kVideosToRemoveAds)
     return;

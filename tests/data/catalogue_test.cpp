@@ -5,6 +5,8 @@
 #include "persistence_fixture.h"
 #include "platform/base/app_info.h"
 #include "platform/base/log.h"
+#include "platform/content/json.h"
+#include "platform/content/resources.h"
 #include "platform/net/web.h"
 #include "support/local_http_server.h"
 
@@ -13,8 +15,6 @@ namespace {
 
 using test::LocalHttpServer;
 
-constexpr size_t kBuiltInLevels = 12;
-
 std::vector<int> Prefabs(const CreateLevel& c) {
   std::vector<int> out;
   for (const auto& e : c.info)
@@ -22,12 +22,20 @@ std::vector<int> Prefabs(const CreateLevel& c) {
   return out;
 }
 
+// As the shipped file lists them, so that a level added to it needs no change here.
+std::vector<int> BuiltInPrefabs() {
+  CreateLevel builtIn;
+  auto text = Resources::ReadFile(std::filesystem::path(INK_SOURCE_DIR) /
+                                  "resources/TextAsset/LevelAndroid.json");
+  EXPECT_TRUE(text && FromJsonText(*text, builtIn));
+  EXPECT_FALSE(builtIn.info.empty());
+  return Prefabs(builtIn);
+}
+
 void ExpectBuiltIn(const std::string& what) {
   EXPECT_TRUE(DataParam::loadDoneLevel) << what;
   EXPECT_EQ(DataParam::createLevel.version, "ver" + AppInfo::Version()) << what;
-  ASSERT_EQ(DataParam::createLevel.info.size(), kBuiltInLevels) << what;
-  for (size_t i = 0; i < kBuiltInLevels; ++i)
-    EXPECT_EQ(DataParam::createLevel.info[i].prefab, static_cast<int>(i + 1)) << what;
+  EXPECT_EQ(Prefabs(DataParam::createLevel), BuiltInPrefabs()) << what;
 }
 
 class Catalogue : public test::PersistenceTest {
@@ -87,6 +95,28 @@ TEST_F(Catalogue, AnswerWithoutVersionGetsTheDefaultVersion) {
   LoadCatalogueFrom(server.Url("/answer/0"));
   EXPECT_EQ(DataParam::createLevel.version, "0.1");
   EXPECT_EQ(Prefabs(DataParam::createLevel), (std::vector<int>{4}));
+}
+
+TEST_F(Catalogue, PrefabsAreCheckedAgainstTheTemplatesWhenTheAnswerArrives) {
+  answers = {
+      {200, R"({"version":"3.0","info":[{"level":1,"prefab":900},{"level":2,"prefab":901},)"
+            R"({"level":3,"prefab":900}]})"},
+      {200, R"({"version":"3.1","info":[{"level":1,"prefab":2},{"level":2,"prefab":902},)"
+            R"({"level":3,"prefab":5}]})"},
+  };
+  {
+    Log::Capture log;
+    LoadCatalogueFrom(server.Url("/answer/0"));
+    ExpectBuiltIn("no template exists");
+    EXPECT_TRUE(log.Contains("AllLevel/level900, AllLevel/level901)"));
+    EXPECT_FALSE(log.Contains("AllLevel/level900, AllLevel/level901, AllLevel/level900"));
+  }
+  Log::Capture log;
+  LoadCatalogueFrom(server.Url("/answer/1"));
+  EXPECT_EQ(DataParam::createLevel.version, "3.1");
+  EXPECT_EQ(Prefabs(DataParam::createLevel), (std::vector<int>{2, 902, 5}));
+  EXPECT_TRUE(log.Contains("skipped in play: AllLevel/level902"));
+  EXPECT_FALSE(log.Contains("AllLevel/level2,"));
 }
 
 TEST_F(Catalogue, UnusableAnswersFallBackToTheBuiltInCatalogue) {

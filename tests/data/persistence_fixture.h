@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "data/datacontroller.h"
@@ -28,6 +29,12 @@ class PersistenceTest : public ::testing::Test {
     std::filesystem::remove_all(dir);
   }
 
+  /// Ends the run and empties the data folder, for a case that must not see the ones before.
+  void ForgetEverything() {
+    harness.reset();
+    std::filesystem::remove_all(dir);
+  }
+
   /// A fresh run of the game on `dir`; nothing is booted yet.
   Harness& NewRun() {
     harness.reset();
@@ -38,11 +45,11 @@ class PersistenceTest : public ::testing::Test {
     return *harness;
   }
 
-  /// A fresh run with `savedata` stored (unless null), booted on the persistence scene.
-  Datacontroller& Boot(const char* savedata = nullptr) {
+  /// A fresh run with `savedata` stored (unless absent), booted on the persistence scene.
+  Datacontroller& Boot(const std::optional<std::string>& savedata = std::nullopt) {
     Harness& h = NewRun();
     if (savedata)
-      h.store().SetString("savedata", savedata);
+      h.store().SetString("savedata", *savedata);
     EXPECT_TRUE(h.Boot("Persistence"));
     EXPECT_TRUE(Datacontroller::instance);
     return *Datacontroller::instance;

@@ -51,6 +51,10 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
   return std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)));
 }
 
+constexpr const char* kUpsert =
+    "INSERT INTO kv(key, value) VALUES(?1, ?2) "
+    "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+
 bool IsDamage(int rc) {
   int primary = rc & 0xff;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
@@ -108,7 +112,8 @@ SettingsStore::SettingsStore(fs::path dataDir) : file_(dataDir / "settings.db") 
   if (result == OpenResult::kDamaged) {
     // Closing would fold the journal into the damaged file or delete it; support wants both as
     // they were.
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (db_)
+      sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     CloseFile();
     fs::path aside;
     std::string move_error;
@@ -144,6 +149,12 @@ SettingsStore::OpenResult SettingsStore::OpenFile(std::string& error) {
     return IsDamage(rc) ? OpenResult::kDamaged : OpenResult::kFailed;
   };
 
+  std::error_code ec;
+  if (fs::file_status st = fs::status(file_, ec); fs::exists(st) && !fs::is_regular_file(st)) {
+    error = "it is not a file";
+    return OpenResult::kDamaged;
+  }
+
   int rc =
       sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK)
@@ -175,9 +186,15 @@ SettingsStore::OpenResult SettingsStore::OpenFile(std::string& error) {
   if (rc != SQLITE_OK)
     return fail(rc);
 
-  Statement select;
-  if ((rc = Prepare(db_, "SELECT key, value FROM kv", select)) != SQLITE_OK)
-    return fail(rc);
+  // A table kv of another shape (other columns, no unique key) leaves the file readable but every
+  // read or save of the game failing; such a file is not the game's settings file.
+  Statement select, upsert;
+  if ((rc = Prepare(db_, kUpsert, upsert)) != SQLITE_OK ||
+      (rc = Prepare(db_, "SELECT key, value FROM kv", select)) != SQLITE_OK) {
+    error = std::string("its table kv cannot be used: ") + sqlite3_errmsg(db_);
+    return OpenResult::kDamaged;
+  }
+  upsert.reset();
   while ((rc = sqlite3_step(select.get())) == SQLITE_ROW)
     values_[ColumnText(select.get(), 0)] = ColumnText(select.get(), 1);
   if (rc != SQLITE_DONE)
@@ -223,6 +240,14 @@ bool SettingsStore::HasKey(const std::string& key) const {
   return values_.contains(key);
 }
 
+std::vector<std::string> SettingsStore::KeysWithPrefix(const std::string& prefix) const {
+  std::vector<std::string> keys;
+  for (auto it = values_.lower_bound(prefix); it != values_.end() && it->first.starts_with(prefix);
+       ++it)
+    keys.push_back(it->first);
+  return keys;
+}
+
 void SettingsStore::SetString(const std::string& key, const std::string& value) {
   values_[key] = value;
   if (db_)
@@ -244,10 +269,7 @@ bool SettingsStore::Flush() {
   Statement upsert, erase;
   int rc = Exec(db_, "BEGIN IMMEDIATE");
   if (rc == SQLITE_OK)
-    rc = Prepare(db_,
-                 "INSERT INTO kv(key, value) VALUES(?1, ?2) "
-                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                 upsert);
+    rc = Prepare(db_, kUpsert, upsert);
   if (rc == SQLITE_OK)
     rc = Prepare(db_, "DELETE FROM kv WHERE key = ?1", erase);
   for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) {

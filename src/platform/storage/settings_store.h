@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -16,9 +17,10 @@ namespace ink {
 /// with one table `kv(key, value)`, so support can read it with the sqlite3 shell).
 ///
 /// Sets are held in memory until Flush, which writes them in one transaction; reads see them
-/// at once. A settings file that is damaged or not a database is moved aside and replaced by a
-/// fresh one, and a folder that cannot be used leaves a store that lives in memory only: the game
-/// always gets a working store. Used from the game thread only.
+/// at once. A settings file that is damaged, not a database, a database without the table the
+/// store needs, or not a file at all is moved aside and replaced by a fresh one, and a folder that
+/// cannot be used leaves a store that lives in memory only: the game always gets a working store.
+/// Used from the game thread only.
 class SettingsStore {
  public:
   /// `$XDG_DATA_HOME/inkguard`, or `$HOME/.local/share/inkguard` when XDG_DATA_HOME is unset,
@@ -35,6 +37,8 @@ class SettingsStore {
   /// The value of `key`; a key that was never set reads as empty.
   std::string GetString(const std::string& key) const;
   bool HasKey(const std::string& key) const;
+  /// Every key that begins with `prefix`, in byte order.
+  std::vector<std::string> KeysWithPrefix(const std::string& prefix) const;
   void SetString(const std::string& key, const std::string& value);
   void DeleteKey(const std::string& key);
 

@@ -279,11 +279,6 @@ const UnusableCase kUnusableCases[] = {
        WriteFile(root / "plain-file", "x");
        return root / "plain-file" / "inkguard";
      }},
-    {"settings file is a folder",
-     [](const fs::path& root) {
-       fs::create_directories(root / "data" / "settings.db");
-       return root / "data";
-     }},
 };
 
 TEST_F(SettingsStoreTest, UnusableFolderFallsBackToMemory) {
@@ -302,6 +297,73 @@ TEST_F(SettingsStoreTest, UnusableFolderFallsBackToMemory) {
     EXPECT_FALSE(store.Flush());
     EXPECT_TRUE(FilesStartingWith(root_, "settings.db.corrupt-").empty());
   }
+}
+
+void WriteDatabase(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+}
+
+// Files that open but that the store could neither read nor save to.
+const DamageCase kUnusableFileCases[] = {
+    {"a folder in its place",
+     [](const fs::path& dir) {
+       fs::create_directories(dir / "settings.db" / "inside");
+       WriteFile(dir / "settings.db" / "inside" / "note", "kept");
+     }},
+    {"a table kv with other columns",
+     [](const fs::path& dir) {
+       WriteDatabase(dir / "settings.db",
+                     "CREATE TABLE kv(name TEXT, data TEXT); INSERT INTO kv VALUES('a', 'b')");
+     }},
+    {"a table kv without a unique key",
+     [](const fs::path& dir) {
+       WriteDatabase(dir / "settings.db",
+                     "CREATE TABLE kv(key TEXT, value TEXT); INSERT INTO kv VALUES('a', 'b')");
+     }},
+};
+
+TEST_F(SettingsStoreTest, FileThatOpensButCannotBeUsedIsMovedAsideAndReplaced) {
+  for (const auto& c : kUnusableFileCases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    c.damage(dir_);
+    {
+      Log::Capture cap;
+      SettingsStore store(dir_);
+      ASSERT_EQ(cap.lines().size(), 1u);
+      EXPECT_TRUE(cap.Contains("moved it to"));
+      EXPECT_TRUE(store.IsPersistent());
+      EXPECT_FALSE(store.HasKey("a"));
+      store.SetString("after", "repair");
+      EXPECT_TRUE(store.Flush());
+    }
+    auto aside = FilesStartingWith(dir_, "settings.db.corrupt-");
+    auto main_aside = std::find_if(aside.begin(), aside.end(), [](const fs::path& p) {
+      return !p.string().ends_with("-wal") && !p.string().ends_with("-shm");
+    });
+    ASSERT_NE(main_aside, aside.end());
+    if (fs::is_directory(*main_aside))
+      EXPECT_EQ(ReadFile(*main_aside / "inside" / "note"), "kept");
+    else
+      EXPECT_TRUE(ReadFile(*main_aside).starts_with("SQLite format 3"));
+    Log::Capture cap;
+    SettingsStore reopened(dir_);
+    EXPECT_TRUE(cap.lines().empty());
+    EXPECT_EQ(reopened.GetString("after"), "repair");
+  }
+}
+
+TEST_F(SettingsStoreTest, KeysWithPrefixListsThemInByteOrder) {
+  SettingsStore store(dir_);
+  for (const char* key : {"saved.b", "saved", "saved.a", "savee", "other", "saved.a.2"})
+    store.SetString(key, "x");
+  store.DeleteKey("saved.b");
+  EXPECT_EQ(store.KeysWithPrefix("saved."), (std::vector<std::string>{"saved.a", "saved.a.2"}));
+  EXPECT_TRUE(store.KeysWithPrefix("none").empty());
 }
 
 TEST_F(SettingsStoreTest, FlushedValueSurvivesKill) {

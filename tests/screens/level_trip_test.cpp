@@ -39,15 +39,21 @@ TEST(LevelTrip, GridButtonsStartUnlockedLevelsOnly) {
   MenuVisit v(R"({"hightestLevel":4})");
   ASSERT_TRUE(v.booted);
   v.OpenGrid();
-  auto slots = v.ShownSlots();
-  ASSERT_GE(slots.size(), 6u);
+  // The grid opens scrolled to the current level's row: levels 4 to 6.
+  auto slot = [&](int index) -> GameObject* {
+    for (SlotLevel* shown : v.ShownSlots())
+      if (shown->indexLevel == index)
+        return shown->container->gameObject();
+    ADD_FAILURE() << "level " << index + 1 << " is not in sight";
+    return nullptr;
+  };
   // Level 6 is locked: the tap only clicks.
-  v.Tap(slots[5]->container->gameObject());
+  v.Tap(slot(5));
   EXPECT_EQ(v.record().currentLevel, 4);
   EXPECT_FALSE(v.menu()->loadingPanel->activeSelf());
-  // Level 3 has been passed and can be played again.
-  v.Tap(slots[2]->container->gameObject());
-  EXPECT_EQ(v.record().currentLevel, 2);
+  // Level 4 has been passed and can be played again.
+  v.Tap(slot(3));
+  EXPECT_EQ(v.record().currentLevel, 3);
   EXPECT_TRUE(v.menu()->loadingPanel->activeInHierarchy());
   ASSERT_TRUE(v.Reach("GamePlay"));
 }

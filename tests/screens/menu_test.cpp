@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/ui/ui_scroll.h"
 #include "screens/manager_level.h"
 #include "screens/menu_visit.h"
 #include "support/run_binary.h"
@@ -16,8 +17,17 @@ using test::MenuVisit;
 
 constexpr int kLocked = 0, kCurrent = 1, kPassed = 2;
 
-// The built-in catalogue.
-constexpr int kLevels = 12;
+// The built-in catalogue, three buttons to a row of the grid.
+constexpr int kLevels = 19;
+constexpr int kLevelsPerRow = 3;
+
+/// The grid has a row for every three levels of the catalogue, whichever rows are in sight.
+void ExpectRowsForEveryLevel(ManagerLevel& grid) {
+  GridList& list = *grid.scroller;
+  ASSERT_TRUE(list.dataSource());
+  EXPECT_EQ(list.dataSource()->GetNumberOfRows(list),
+            (kLevels + kLevelsPerRow - 1) / kLevelsPerRow);
+}
 
 TEST(MenuStart, FirstRunCountsTheRunAndMakesOnlyTheFirstLevelCurrent) {
   MenuVisit v;
@@ -26,15 +36,16 @@ TEST(MenuStart, FirstRunCountsTheRunAndMakesOnlyTheFirstLevelCurrent) {
   EXPECT_EQ(v.record().session, 1);
   EXPECT_EQ(v.record().hightestLevel, 0);
   EXPECT_EQ(v.record().currentLevel, 0);
-  EXPECT_EQ(v.label(), "Level 1/12");
+  EXPECT_EQ(v.label(), "Level 1/" + std::to_string(kLevels));
   // The grid exists from the start, closed.
   ASSERT_TRUE(v.menu()->selectLevel);
   EXPECT_FALSE(v.menu()->selectLevel->gameObject()->activeSelf());
 
   ManagerLevel* grid = v.OpenGrid();
   ASSERT_TRUE(grid->gameObject()->activeInHierarchy());
+  ExpectRowsForEveryLevel(*grid);
   auto slots = v.ShownSlots();
-  ASSERT_EQ(slots.size(), static_cast<size_t>(kLevels));
+  ASSERT_FALSE(slots.empty());
   for (SlotLevel* s : slots) {
     SCOPED_TRACE(s->indexLevel);
     bool first = s->indexLevel == 0;
@@ -57,11 +68,12 @@ TEST(MenuStart, AfterTheLastLevelTheLastStaysCurrentAndEveryButtonShowsPassed) {
     EXPECT_EQ(v.record().session, 5);
     EXPECT_EQ(v.record().hightestLevel, kLevels);
     EXPECT_EQ(v.record().currentLevel, kLevels - 1);
-    EXPECT_EQ(v.label(), "Level 12/12");
+    EXPECT_EQ(v.label(), "Level 19/19");
 
     ManagerLevel* grid = v.OpenGrid();
+    ExpectRowsForEveryLevel(*grid);
     auto slots = v.ShownSlots();
-    ASSERT_EQ(slots.size(), static_cast<size_t>(kLevels));
+    ASSERT_FALSE(slots.empty());
     for (SlotLevel* s : slots) {
       SCOPED_TRACE(s->indexLevel);
       EXPECT_EQ(FaceShown(*s, *grid), kPassed);
@@ -134,7 +146,7 @@ TEST(MenuStart, TheHiddenButtonUnlocksEverythingOnTheTenthTapOnly) {
   EXPECT_EQ(v.record().hightestLevel, kLevels);
   // Nothing on screen follows until the next menu start.
   EXPECT_EQ(v.record().currentLevel, 0);
-  EXPECT_EQ(v.label(), "Level 1/12");
+  EXPECT_EQ(v.label(), "Level 1/" + std::to_string(kLevels));
   v.Tap("Canvas/Title/Hack");
   EXPECT_EQ(v.menu()->countHack, 10);
   EXPECT_EQ(v.record().hightestLevel, kLevels);

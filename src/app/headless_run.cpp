@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/autoplay.h"
+#include "app/game_area.h"
 #include "app/quit_signal.h"
 #include "platform/audio/audio.h"
 #include "platform/content/json.h"
@@ -19,6 +20,17 @@
 namespace ink {
 
 namespace {
+// A screenshot shows what the window of that size shows: the game in its column, the bars at
+// the sides cleared to the background.
+void DrawInGameArea(OffscreenTarget& target) {
+  GameArea area = FitGameArea(target.width(), target.height());
+  Screen::SetSize(area.width, area.height);
+  if (!target.ok())
+    return;
+  SDL_Rect viewport{area.x, area.y, area.width, area.height};
+  SDL_RenderSetViewport(target.renderer(), &viewport);
+}
+
 HarnessOptions OptionsFor(const CommandLine& cl) {
   HarnessOptions o;
   o.dataDir = cl.dataDir.empty() ? SettingsStore::DefaultDataDir() : cl.dataDir;
@@ -40,6 +52,7 @@ int RunAutoplay(Harness& harness, const CommandLine& cl) {
   std::string report = PlayLevel(harness, options, error);
   if (!report.empty() && !cl.screenshot.empty()) {
     OffscreenTarget target(cl.width, cl.height);
+    DrawInGameArea(target);
     harness.Step();
     if (!target.ok() || !target.SavePng(cl.screenshot))
       std::cerr << "inkguard: cannot write the screenshot '" << cl.screenshot.string() << "'\n";
@@ -61,7 +74,8 @@ int RunHeadless(const CommandLine& cl) {
   // The sound runs on SDL's dummy driver unless SDL_AUDIODRIVER names another.
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   ScopedAudioDevice audio;
-  Screen::SetSize(cl.width, cl.height);
+  GameArea area = FitGameArea(cl.width, cl.height);
+  Screen::SetSize(area.width, area.height);
   if (cl.level > 0)
     return RunAutoplay(harness, cl);
   std::string scene = cl.scene.empty() ? kFirstScene : cl.scene;
@@ -78,12 +92,13 @@ int RunHeadless(const CommandLine& cl) {
     harness.Step();
   if (!cl.screenshot.empty()) {
     OffscreenTarget target(cl.width, cl.height);
+    DrawInGameArea(target);
     ScopedPhysicsDebugDraw debugDraw(cl.debugPhysics);
     if (ran < frames) {
       harness.Step();
       ++ran;
     } else if (target.ok()) {
-      RenderFrame(harness.engine(), target.renderer(), cl.width, cl.height);
+      RenderFrame(harness.engine(), target.renderer(), Screen::width(), Screen::height());
     }
     if (!target.ok() || !target.SavePng(cl.screenshot)) {
       std::cerr << "inkguard: cannot write the screenshot '" << cl.screenshot.string() << "'\n";

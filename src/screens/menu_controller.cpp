@@ -37,6 +37,7 @@ void MenuController::Fields(FieldVisitor& v) {
   v.Field("moreGameObj", moreGameObj);
   v.Field("levelText", levelText);
   v.Field("countHack", countHack);
+  v.Field("allDoneCard", allDoneCard);
 }
 
 bool MenuController::CallOperation(std::string_view op, const std::string& arg) {
@@ -98,10 +99,14 @@ void MenuController::SetLevelText() {
     LogError("MenuController: no level label");
     return;
   }
-  int32_t highest = _datacontrol ? _datacontrol->saveData.hightestLevel : 0;
   int32_t levels = DataParam::CatalogueSize();
-  int32_t shown = highest < levels ? highest + 1 : highest;
+  int32_t shown = levels > 0 ? LabelledLevel() + 1 : 0;
   levelText->SetTermAndReplace("level xx", std::to_string(shown) + "/" + std::to_string(levels));
+}
+
+int32_t MenuController::LabelledLevel() const {
+  int32_t highest = _datacontrol ? _datacontrol->saveData.hightestLevel : 0;
+  return std::max(std::min(highest, DataParam::CatalogueSize() - 1), 0);
 }
 
 void MenuController::ShowSelectLevelPanel() {
@@ -141,8 +146,32 @@ void MenuController::ShowLoadingPanel() {
 
 void MenuController::BtnTaptoplay() {
   ClickSound();
-  ShowLoadingPanel();
+  if (startingAgain_)
+    return;
+  int32_t levels = DataParam::CatalogueSize();
+  bool allDone = _datacontrol && levels > 0 && _datacontrol->saveData.hightestLevel >= levels;
+  if (allDone && allDoneCard) {
+    startingAgain_ = true;
+    allDoneCard->SetActive(true);
+    allDoneCard->transform().SetAsLastSibling();
+    StartRoutine(StartAgainAtTheFirstLevel());
+  } else {
+    if (_datacontrol)
+      _datacontrol->saveData.currentLevel = allDone ? 0 : LabelledLevel();
+    ShowLoadingPanel();
+  }
   EventController::FOLLOW_BUTTON_MAIN("taptoplay");
+}
+
+Routine MenuController::StartAgainAtTheFirstLevel() {
+  // Real time: the card is a pause in the menu, not in a game.
+  co_await WaitForSecondsRealtime{kAllDoneSeconds};
+  if (allDoneCard)
+    allDoneCard->SetActive(false);
+  if (_datacontrol)
+    _datacontrol->saveData.currentLevel = 0;
+  startingAgain_ = false;
+  ShowLoadingPanel();
 }
 
 void MenuController::BtnSelectLevel() {

@@ -4,6 +4,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/core/routine.h"
 #include "screens/ui_properties.h"
 
 namespace ink {
@@ -35,9 +36,14 @@ class MenuController : public UIProperties {
   static bool checkSession;
   /// Taps on the hidden unlock-all button during this menu visit.
   int32_t countHack = 0;
+  /// The card that PLAY shows once every level is done, before the game starts again at the
+  /// first level.
+  Ref<GameObject> allDoneCard;
 
   /// Taps on the hidden button that unlock every level.
   static constexpr int32_t kHackTaps = 10;
+  /// Real seconds the every-level-done card stays before the first level loads.
+  static constexpr float kAllDoneSeconds = 1.6f;
 
   void Fields(FieldVisitor& v) override;
   bool CallOperation(std::string_view op, const std::string& arg) override;
@@ -46,10 +52,14 @@ class MenuController : public UIProperties {
   void Update() override;
 
   void SetLevelText();
+  /// The zero-based level that the label names and PLAY starts.
+  int32_t LabelledLevel() const;
   /// Opens the level grid when the play scene asked for it.
   void ShowSelectLevelPanel();
   /// Hides the banner and the remove-ads buttons once ads are removed, else shows the banner.
   void DisplayBtnRemoveAds();
+  /// Starts the labelled level; once every level is done, shows the every-level-done card and
+  /// then starts again at the first.
   void BtnTaptoplay();
   void BtnSelectLevel();
   void BtnSetting();
@@ -64,6 +74,8 @@ class MenuController : public UIProperties {
   /// The run's bookkeeping: run counter, highest level within the catalogue, level to play.
   void CheckSession();
   void ClickSound();
+  Routine StartAgainAtTheFirstLevel();
+  bool startingAgain_ = false;
 };
 
 }  // namespace ink

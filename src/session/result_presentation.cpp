@@ -8,6 +8,7 @@
 #include "platform/core/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/operations.h"
+#include "platform/ui/localization.h"
 #include "platform/ui/ui_controls.h"
 #include "screens/text_need_translate.h"
 #include "session/game_controller.h"
@@ -100,6 +101,7 @@ void ResultPanel::Fields(FieldVisitor& v) {
   v.Field("moreGamePanel", moreGamePanel);
   v.Field("moreGameObj", moreGameObj);
   v.Field("iqText", iqText);
+  v.Field("titleText", titleText);
 }
 
 bool ResultPanel::CallOperation(std::string_view op, const std::string& arg) {
@@ -130,6 +132,8 @@ void ResultPanel::OpenMe() {
     musicController->PlaySoundWinPopUp(true);
   SaveData* save = Datacontroller::Record();
   int levelNumber = save ? save->currentLevel + 1 : 1;
+  if (titleText)
+    titleText->SetTerm(levelNumber == DataParam::CatalogueSize() ? "all done" : "well done");
   EventController::WIN_LEVEL_EVENT(levelNumber);
   if (gameController)
     gameController->FirstOpenWin();

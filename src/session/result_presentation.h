@@ -9,6 +9,7 @@
 namespace ink {
 
 class StatePlayer;
+class TermBinding;
 class Text;
 class TextNeedTranslate;
 class GameController;
@@ -51,6 +52,9 @@ class ResultPanel : public PopUpProperties {
   Ref<GameObject> moreGamePanel;
   Ref<GameObject> moreGameObj;
   Ref<TextNeedTranslate> iqText;
+  /// The card's title: "well done", or "all done" once the last level of the catalogue is won
+  /// (next then starts again at the first).
+  Ref<TermBinding> titleText;
 
   void Fields(FieldVisitor& v) override;
   bool CallOperation(std::string_view op, const std::string& arg) override;

@@ -32,6 +32,16 @@ class Autoplay : public ::testing::Test {
     auto doc = ParseJson(r.out);
     return doc ? *doc : Json();
   }
+
+  /// Level 1 as shipped but for its countdown, in `data` for `--resources`.
+  void WriteLevel1WithCountdown(int seconds) {
+    static const Json shipped =
+        Json::parse(std::ifstream(std::string(INK_SOURCE_DIR) + "/resources/AllLevel/level1.json"));
+    Json level = shipped;
+    level["components"][0]["timeCountResult"] = seconds;
+    std::filesystem::create_directories(data / "AllLevel");
+    std::ofstream(data / "AllLevel" / "level1.json") << level.dump();
+  }
 };
 
 TEST_F(Autoplay, TheFirstLevelIsWonWithItsHintAndLostWithATap) {
@@ -69,12 +79,8 @@ TEST_F(Autoplay, AStrokeFileMovesTheFingerOnePointPerFrame) {
 }
 
 TEST_F(Autoplay, ACountdownBelowOneSecondLastsOneAndEnds) {
-  auto level =
-      Json::parse(std::ifstream(std::string(INK_SOURCE_DIR) + "/resources/AllLevel/level1.json"));
-  std::filesystem::create_directories(data / "AllLevel");
   for (int seconds : {0, -7}) {
-    level["components"][0]["timeCountResult"] = seconds;
-    std::ofstream(data / "AllLevel" / "level1.json") << level.dump();
+    WriteLevel1WithCountdown(seconds);
     auto r = RunGameBinary("--headless --data-dir " + data.string() + " --resources " +
                            data.string() + " --level 1 --stroke hint --seconds 4 --report");
     auto doc = ParseJson(r.out);
@@ -86,11 +92,7 @@ TEST_F(Autoplay, ACountdownBelowOneSecondLastsOneAndEnds) {
 
 TEST_F(Autoplay, QuitSignalsStopALevelPlayAndTheLevelCheckPromptly) {
   // A countdown of a day keeps the play going until a signal ends it.
-  auto level =
-      Json::parse(std::ifstream(std::string(INK_SOURCE_DIR) + "/resources/AllLevel/level1.json"));
-  level["components"][0]["timeCountResult"] = 86400;
-  std::filesystem::create_directories(data / "AllLevel");
-  std::ofstream(data / "AllLevel" / "level1.json") << level.dump();
+  WriteLevel1WithCountdown(86400);
   const std::string play = std::string(INK_BINARY) + " --headless --data-dir " + data.string() +
                            " --resources " + data.string() +
                            " --level 1 --stroke hint --seconds 86400 --report";

@@ -161,6 +161,24 @@ SettingsStore::OpenResult SettingsStore::OpenFile(std::string& error) {
     return fail(rc);
   // A support session reading the file in the sqlite3 shell must not make a save fail.
   sqlite3_busy_timeout(db_, 2000);
+
+  // A table kv of another shape (other columns, no unique key, a view) leaves the file readable
+  // but every read or save of the game failing: it is not the game's settings file. Checked
+  // before anything below changes the file, so that it is set aside as it was.
+  Statement table;
+  if ((rc = Prepare(db_, "SELECT 1 FROM sqlite_master WHERE name = 'kv'", table)) != SQLITE_OK)
+    return fail(rc);
+  if ((rc = sqlite3_step(table.get())) == SQLITE_ROW) {
+    Statement select, upsert;
+    if (Prepare(db_, kUpsert, upsert) != SQLITE_OK ||
+        Prepare(db_, "SELECT key, value FROM kv", select) != SQLITE_OK) {
+      error = std::string("its table kv cannot be used: ") + sqlite3_errmsg(db_);
+      return OpenResult::kDamaged;
+    }
+  } else if (rc != SQLITE_DONE) {
+    return fail(rc);
+  }
+  table.reset();
   // WAL with a sync on every commit: a flushed change survives the process being killed.
   if ((rc = Exec(db_, "PRAGMA journal_mode=WAL")) != SQLITE_OK)
     return fail(rc);
@@ -186,15 +204,9 @@ SettingsStore::OpenResult SettingsStore::OpenFile(std::string& error) {
   if (rc != SQLITE_OK)
     return fail(rc);
 
-  // A table kv of another shape (other columns, no unique key) leaves the file readable but every
-  // read or save of the game failing; such a file is not the game's settings file.
-  Statement select, upsert;
-  if ((rc = Prepare(db_, kUpsert, upsert)) != SQLITE_OK ||
-      (rc = Prepare(db_, "SELECT key, value FROM kv", select)) != SQLITE_OK) {
-    error = std::string("its table kv cannot be used: ") + sqlite3_errmsg(db_);
-    return OpenResult::kDamaged;
-  }
-  upsert.reset();
+  Statement select;
+  if ((rc = Prepare(db_, "SELECT key, value FROM kv", select)) != SQLITE_OK)
+    return fail(rc);
   while ((rc = sqlite3_step(select.get())) == SQLITE_ROW)
     values_[ColumnText(select.get(), 0)] = ColumnText(select.get(), 1);
   if (rc != SQLITE_DONE)

@@ -29,7 +29,10 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
   out << bytes;
 }
 
+// A folder reads as nothing, like a missing file.
 std::string ReadFile(const fs::path& path) {
+  if (!fs::is_regular_file(path))
+    return {};
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -190,6 +193,13 @@ void DamageKeyIndex(const fs::path& dir) {
   file << PseudoRandomBytes(static_cast<size_t>(page_size));
 }
 
+void WriteDatabase(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+}
+
 const DamageCase kDamageCases[] = {
     {"garbage bytes",
      [](const fs::path& dir) { WriteFile(dir / "settings.db", PseudoRandomBytes(8192)); }},
@@ -210,6 +220,22 @@ const DamageCase kDamageCases[] = {
      [](const fs::path& dir) {
        WriteRealDatabase(dir);
        fs::resize_file(dir / "settings.db", 60);
+     }},
+    // Files that open but that the store could neither read nor save to.
+    {"a folder in its place",
+     [](const fs::path& dir) {
+       fs::create_directories(dir / "settings.db" / "inside");
+       WriteFile(dir / "settings.db" / "inside" / "note", "kept");
+     }},
+    {"a table kv with other columns",
+     [](const fs::path& dir) {
+       WriteDatabase(dir / "settings.db",
+                     "CREATE TABLE kv(name TEXT, data TEXT); INSERT INTO kv VALUES('a', 'b')");
+     }},
+    {"a table kv without a unique key",
+     [](const fs::path& dir) {
+       WriteDatabase(dir / "settings.db",
+                     "CREATE TABLE kv(key TEXT, value TEXT); INSERT INTO kv VALUES('a', 'b')");
      }},
 };
 
@@ -243,6 +269,9 @@ TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndReplaced) {
     });
     ASSERT_NE(main_aside, aside.end());
     EXPECT_TRUE(ReadFile(*main_aside) == damaged);
+    if (fs::is_directory(*main_aside)) {
+      EXPECT_EQ(ReadFile(*main_aside / "inside" / "note"), "kept");
+    }
     if (damaged_wal) {
       EXPECT_TRUE(ReadFile(main_aside->string() + "-wal") == *damaged_wal);
     }
@@ -296,64 +325,6 @@ TEST_F(SettingsStoreTest, UnusableFolderFallsBackToMemory) {
     EXPECT_EQ(store.GetString("volume"), "0.3");
     EXPECT_FALSE(store.Flush());
     EXPECT_TRUE(FilesStartingWith(root_, "settings.db.corrupt-").empty());
-  }
-}
-
-void WriteDatabase(const fs::path& file, const char* sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
-}
-
-// Files that open but that the store could neither read nor save to.
-const DamageCase kUnusableFileCases[] = {
-    {"a folder in its place",
-     [](const fs::path& dir) {
-       fs::create_directories(dir / "settings.db" / "inside");
-       WriteFile(dir / "settings.db" / "inside" / "note", "kept");
-     }},
-    {"a table kv with other columns",
-     [](const fs::path& dir) {
-       WriteDatabase(dir / "settings.db",
-                     "CREATE TABLE kv(name TEXT, data TEXT); INSERT INTO kv VALUES('a', 'b')");
-     }},
-    {"a table kv without a unique key",
-     [](const fs::path& dir) {
-       WriteDatabase(dir / "settings.db",
-                     "CREATE TABLE kv(key TEXT, value TEXT); INSERT INTO kv VALUES('a', 'b')");
-     }},
-};
-
-TEST_F(SettingsStoreTest, FileThatOpensButCannotBeUsedIsMovedAsideAndReplaced) {
-  for (const auto& c : kUnusableFileCases) {
-    SCOPED_TRACE(c.name);
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    c.damage(dir_);
-    {
-      Log::Capture cap;
-      SettingsStore store(dir_);
-      ASSERT_EQ(cap.lines().size(), 1u);
-      EXPECT_TRUE(cap.Contains("moved it to"));
-      EXPECT_TRUE(store.IsPersistent());
-      EXPECT_FALSE(store.HasKey("a"));
-      store.SetString("after", "repair");
-      EXPECT_TRUE(store.Flush());
-    }
-    auto aside = FilesStartingWith(dir_, "settings.db.corrupt-");
-    auto main_aside = std::find_if(aside.begin(), aside.end(), [](const fs::path& p) {
-      return !p.string().ends_with("-wal") && !p.string().ends_with("-shm");
-    });
-    ASSERT_NE(main_aside, aside.end());
-    if (fs::is_directory(*main_aside))
-      EXPECT_EQ(ReadFile(*main_aside / "inside" / "note"), "kept");
-    else
-      EXPECT_TRUE(ReadFile(*main_aside).starts_with("SQLite format 3"));
-    Log::Capture cap;
-    SettingsStore reopened(dir_);
-    EXPECT_TRUE(cap.lines().empty());
-    EXPECT_EQ(reopened.GetString("after"), "repair");
   }
 }
 

@@ -60,6 +60,17 @@ class RemoteConfigServer : public ::testing::Test {
     return {DataParam::timeDelayShowAds, DataParam::warningInternetRunTime};
   }
 
+  // A run against a server of its own that answers `body` with `status`, for a table of cases.
+  RemoteTuning RunServing(const std::string& body, int status = 200) {
+    test::LocalHttpServer server;
+    server.server().Get("/values.json", [&](const auto&, httplib::Response& res) {
+      res.status = status;
+      res.set_content(body, "application/json");
+    });
+    server.Start();
+    return Run(server.Url("/values.json"));
+  }
+
   fs::path dataDir_;
   test::LocalHttpServer server_;
   std::string stored_;
@@ -105,13 +116,7 @@ TEST_F(RemoteConfigServer, ServedBooleanSwitchesTheWarningAsNamed) {
   const std::pair<std::string, bool> cases[] = {{"false", false}, {"true", true}};
   for (const auto& [value, warning] : cases) {
     SCOPED_TRACE("warning_internet: " + value);
-    test::LocalHttpServer server;
-    server.server().Get("/values.json", [&](const auto&, httplib::Response& res) {
-      res.set_content(R"({"inter_delay": 40, "warning_internet": )" + value + "}",
-                      "application/json");
-    });
-    server.Start();
-    RemoteTuning t = Run(server.Url("/values.json"));
+    RemoteTuning t = RunServing(R"({"inter_delay": 40, "warning_internet": )" + value + "}");
     EXPECT_FLOAT_EQ(t.interval, 40);
     EXPECT_EQ(t.warning, warning);
   }
@@ -121,13 +126,8 @@ TEST_F(RemoteConfigServer, NegativeIntervalIsClampedToZero) {
   const char* served[] = {R"({"inter_delay": -120})", R"({"inter_delay": "-0.5"})"};
   for (const char* body : served) {
     SCOPED_TRACE(body);
-    test::LocalHttpServer server;
-    server.server().Get("/values.json", [&](const auto&, httplib::Response& res) {
-      res.set_content(body, "application/json");
-    });
-    server.Start();
     log_.Clear();
-    RemoteTuning t = Run(server.Url("/values.json"));
+    RemoteTuning t = RunServing(body);
     EXPECT_EQ(t.interval, 0.0f);
     EXPECT_TRUE(log_.Contains("is negative; the interstitial interval is 0"));
   }
@@ -186,14 +186,8 @@ TEST_F(RemoteConfigServer, BrokenAnswersFailTheFetchAndKeepTheDefaults) {
       {"<html>not json</html>", 200}, {"[1, 2]", 200}, {"{}", 500}};
   for (const auto& [body, status] : answers) {
     SCOPED_TRACE(body);
-    test::LocalHttpServer server;
-    server.server().Get("/values.json", [&](const auto&, httplib::Response& res) {
-      res.status = status;
-      res.set_content(body, "application/json");
-    });
-    server.Start();
     log_.Clear();
-    RemoteTuning t = Run(server.Url("/values.json"));
+    RemoteTuning t = RunServing(body, status);
     EXPECT_FLOAT_EQ(t.interval, 25);
     EXPECT_TRUE(log_.Contains("======= fetch error"));
   }

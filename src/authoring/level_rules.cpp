@@ -195,18 +195,6 @@ Bounds WorldBox(const Transform& transform, const Rect& local) {
   return b;
 }
 
-// Where the text's letters are drawn: its fitted extent placed in its rectangle by alignment.
-Bounds InkBox(const Text& text) {
-  Rect box = text.rect();
-  Vec2 extent = text.Fit().extent;
-  int column = int(text.alignment) % 3, row = int(text.alignment) / 3;
-  float x = column == 0   ? box.x
-            : column == 1 ? box.center().x - extent.x * 0.5f
-                          : box.xMax() - extent.x;
-  float y = row == 0 ? box.yMax() - extent.y : row == 1 ? box.center().y - extent.y * 0.5f : box.y;
-  return WorldBox(text.transform(), {x, y, extent.x, extent.y});
-}
-
 bool Overlap(const Bounds& a, const Bounds& b) {
   return a.min().x < b.max().x && b.min().x < a.max().x && a.min().y < b.max().y &&
          b.min().y < a.max().y;
@@ -228,9 +216,11 @@ std::vector<RuleProblem> CheckTextClearRules(Harness&, const std::string& path) 
                          {"the description", std::nullopt},
                          {"the countdown", std::nullopt}};
   if (session->levelText && session->levelText->text)
-    readings[0].box = InkBox(*session->levelText->text);
+    readings[0].box =
+        WorldBox(session->levelText->text->transform(), session->levelText->text->InkRect());
   if (session->desText && session->desText->text && !session->desText->text->text.empty())
-    readings[1].box = InkBox(*session->desText->text);
+    readings[1].box =
+        WorldBox(session->desText->text->transform(), session->desText->text->InkRect());
   if (session->countTimeResult)
     if (auto* rt = session->countTimeResult->GetComponent<RectTransform>())
       readings[2].box = WorldBox(rt->transform(), rt->rect());

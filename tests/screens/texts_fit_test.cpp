@@ -37,18 +37,12 @@ struct TextOverflow {
   std::string shown;
 };
 
-// The world box of a text's letters, placed in its rectangle by its alignment.
+// The world box of a text's letters.
 Bounds TextInkBox(const Text& text) {
-  Rect box = text.rect();
-  Vec2 extent = text.Fit().extent;
-  int column = int(text.alignment) % 3, row = int(text.alignment) / 3;
-  float x = column == 0   ? box.x
-            : column == 1 ? box.center().x - extent.x * 0.5f
-                          : box.xMax() - extent.x;
-  float y = row == 0 ? box.yMax() - extent.y : row == 1 ? box.center().y - extent.y * 0.5f : box.y;
+  Rect ink = text.InkRect();
   const Affine& m = text.transform().LocalToWorld();
-  Bounds b{m.Point({x, y, 0}), {}};
-  b.Encapsulate(m.Point({x + extent.x, y + extent.y, 0}));
+  Bounds b{m.Point({ink.x, ink.y, 0}), {}};
+  b.Encapsulate(m.Point({ink.xMax(), ink.yMax(), 0}));
   return b;
 }
 

@@ -108,6 +108,17 @@ const TextFit& Text::Fit() const {
   return fit_;
 }
 
+Rect Text::InkRect() const {
+  Rect box = rect();
+  Vec2 extent = Fit().extent;
+  int column = int(alignment) % 3, row = int(alignment) / 3;
+  float x = column == 0   ? box.x
+            : column == 1 ? box.center().x - extent.x * 0.5f
+                          : box.xMax() - extent.x;
+  float y = row == 0 ? box.yMax() - extent.y : row == 1 ? box.center().y - extent.y * 0.5f : box.y;
+  return {x, y, extent.x, extent.y};
+}
+
 void Text::DrawGraphic(DrawList& list, const Affine& model, const Color& tint) {
   const TextFit& fit = Fit();
   TextStyle style = Style(tint);

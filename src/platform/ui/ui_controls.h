@@ -82,6 +82,8 @@ class Text : public Graphic, public TextTarget {
   void SetText(const std::string& value) override { text = value; }
   /// How the text is set to stay inside the rectangle as it is now.
   const TextFit& Fit() const;
+  /// The part of the rectangle that the letters cover, placed by `alignment` (own units).
+  Rect InkRect() const;
 
  private:
   TextStyle Style(const Color& tint) const;

@@ -51,5 +51,21 @@ TEST_F(Walker, AStaticBodyStaysAKinematicOneWalks) {
   EXPECT_EQ(moved->position().y, 0);
 }
 
+TEST(ShowcaseWalker, TheKeysWalkTheFigureOfTheShowcaseScene) {
+  Harness h;
+  ASSERT_TRUE(h.Boot("Showcase"));
+  h.StepSeconds(0.5);
+  GameObject* walker = GameObject::Find("Walker");
+  ASSERT_NE(walker, nullptr);
+  auto* body = walker->GetComponent<Rigidbody2D>();
+  float standing = body->position().x;
+  h.KeyDown(KeyCode::kD);
+  h.StepSeconds(0.4);
+  h.KeyUp(KeyCode::kD);
+  h.StepSeconds(0.1);
+  EXPECT_NEAR(body->position().x - standing, 5 * 0.4f, 0.15f);
+  EXPECT_EQ(body->velocity().x, 0.0f) << "stops when the key is released";
+}
+
 }  // namespace
 }  // namespace ink

@@ -7,6 +7,7 @@
 
 #include "persistence_fixture.h"
 #include "screens/menu_visit.h"
+#include "screens/remove_ads_popup.h"
 
 namespace ink {
 namespace {
@@ -71,6 +72,16 @@ TEST_F(Progress, OutOfRangeNumbersStartTheRunInRange) {
     EXPECT_EQ(v->label(), "Level " + std::to_string(c.labelled < 0 ? levels : c.labelled) + "/" +
                               std::to_string(levels));
   }
+}
+
+TEST_F(Progress, AVideoCounterAtTheTopOfItsRangeStaysThere) {
+  auto v = Visit(R"({"countVideoForRemoveAds":2147483647,"removeAds":true})");
+  v->menu()->ShowRemoveAdsPanel();
+  RemoveAdsPopUp* offer = v->menu()->removeAdsPopup.get();
+  ASSERT_TRUE(offer);
+  offer->Reward();
+  EXPECT_EQ(v->record().countVideoForRemoveAds, std::numeric_limits<int32_t>::max());
+  EXPECT_TRUE(v->record().removeAds);
 }
 
 }  // namespace

@@ -222,8 +222,11 @@ std::vector<RuleProblem> CheckTextClearRules(Harness&, const std::string& path) 
     readings[1].box =
         WorldBox(session->desText->text->transform(), session->desText->text->InkRect());
   if (session->countTimeResult)
-    if (auto* rt = session->countTimeResult->GetComponent<RectTransform>())
+    if (auto* rt = session->countTimeResult->GetComponent<RectTransform>()) {
+      // The countdown waits hidden and has never been laid out: placed as showing it will.
+      rt->UpdateLayout();
       readings[2].box = WorldBox(rt->transform(), rt->rect());
+    }
   std::string file = FileOf(path);
   for (const auto& actor : level->objControllers) {
     if (!actor)

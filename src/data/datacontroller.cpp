@@ -96,13 +96,14 @@ void Datacontroller::ReadPlayer(const std::string& text) {
   if (IsNoRecordText(text))
     return;
   SavedRecordReading reading = ReadSavedRecord(text);
-  saveData = reading.record;
-  earnedHightestLevel = saveData.hightestLevel;
+  if (!reading.unreadable) {
+    saveData = reading.record;
+    earnedHightestLevel = saveData.hightestLevel;
+  }
   if (!reading.Damaged())
     return;
   if (reading.unreadable) {
-    LogError("the saved record is unreadable ({}); playing with a new record",
-             reading.problems.front());
+    LogError("the saved record is unreadable ({}); none of it is used", reading.problems.front());
   } else {
     std::string problems;
     for (const std::string& p : reading.problems)

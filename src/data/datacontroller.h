@@ -47,8 +47,8 @@ class Datacontroller : public Component {
   void LoadAllData();
   /// Starts from a default saved record, then reads `text` onto it.
   void LoadData(const std::string& text);
-  /// Maps a stored text onto the saved record member by member; empty text and "[]" keep it, an
-  /// unreadable text gives a new record. A text that was not read as it stands is kept aside.
+  /// Maps a stored text onto the saved record member by member; empty text, "[]" and unreadable
+  /// text keep it. A text that was not read as it stands is kept aside.
   void ReadPlayer(const std::string& text);
   /// Reads a stored click record; empty text, "[]" and unreadable text keep the current one.
   void ReadSaveMoreGame(const std::string& text);

@@ -1,18 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/autoplay.h"
 #include "authoring/level_rules.h"
 #include "platform/host/harness.h"
+#include "platform/ui/ui.h"
+#include "session/game_controller.h"
+#include "session/result_presentation.h"
 
 namespace ink {
 namespace {
 
 // What the rule finds at the start of level 1 when `root` (if any) is searched before the
-// game's own resources.
-std::vector<RuleProblem> ProblemsAtTheStart(const std::string& root) {
+// game's own resources; `arrange` may move the interface first.
+std::vector<RuleProblem> ProblemsAtTheStart(const std::string& root,
+                                            const std::function<void()>& arrange = {}) {
   HarnessOptions options;
   if (!root.empty())
     options.resourceRoots = {root};
@@ -23,6 +28,8 @@ std::vector<RuleProblem> ProblemsAtTheStart(const std::string& root) {
   std::vector<RuleProblem> found;
   bool looked = false;
   play.whenPlayable = [&](Harness& playing) {
+    if (arrange)
+      arrange();
     found = CheckTextClearRules(playing, "AllLevel/level1");
     looked = true;
   };
@@ -43,6 +50,20 @@ TEST(TextClearRules, ARockOverTheDescriptionIsNamedAndTheShippedLevelIsClear) {
 
   auto shipped = ProblemsAtTheStart("");
   EXPECT_TRUE(shipped.empty()) << shipped.front().file << ": " << shipped.front().rule;
+}
+
+TEST(TextClearRules, ACountdownInThePlayAreaOverTheFallingRockIsNamed) {
+  // Where the countdown used to be: the middle of the upper play area, where the rock falls.
+  auto covered = ProblemsAtTheStart("", [] {
+    auto* countdown = GameController::instance->countTimeResult->GetComponent<RectTransform>();
+    countdown->SetAnchors({0.5f, 1}, {0.5f, 1});
+    countdown->SetSizeDelta({260, 260});
+    countdown->SetAnchoredPosition({0, -560});
+  });
+  ASSERT_EQ(covered.size(), 1u);
+  EXPECT_NE(covered[0].rule.find("the actor Level1(Clone)/Actors/Rock covers the countdown"),
+            std::string::npos)
+      << covered[0].rule;
 }
 
 }  // namespace

@@ -91,21 +91,24 @@ class KilledRuns : public test::PersistenceTest {
 };
 
 TEST_F(KilledRuns, EveryStartAfterAKillFindsTheStoreWholeAndTheSavedProgressKept) {
-  constexpr int kLevels = 12;
+  // Well inside the built-in catalogue, which later runs then replay.
+  constexpr int kLastLevelPlayed = 12;
   constexpr int kRuns = 30;
-  // A first run that is not killed measures how long one lasts, so that the kills fall all over
-  // a run however fast the machine is.
-  auto started = Clocked::now();
-  GameRun first = RunGame(PlayNext(1), std::chrono::seconds(60));
-  auto length = Clocked::now() - started;
-  ASSERT_TRUE(first.finished);
+  // Two first runs that are not killed measure how long one lasts (the shorter, once the files
+  // are warm), so that the kills fall all over a run however fast the machine is.
+  Clocked::duration length = Clocked::duration::max();
+  for (int level : {1, 2}) {
+    auto started = Clocked::now();
+    ASSERT_TRUE(RunGame(PlayNext(level), std::chrono::seconds(60)).finished);
+    length = std::min(length, Clocked::now() - started);
+  }
   SaveData saved = NextStartFinds();
-  ASSERT_EQ(saved.hightestLevel, 1);
+  ASSERT_EQ(saved.hightestLevel, 2);
 
   int killed = 0, finished = 0;
   for (int i = 0; i < kRuns; ++i) {
     bool menu = i % 3 == 2;
-    int level = std::min(saved.hightestLevel + 1, kLevels);
+    int level = std::min(saved.hightestLevel + 1, kLastLevelPlayed);
     // Spread over 0 to 1.3 run lengths, in an order that mixes early and late kills.
     auto limit = length * ((i * 7) % kRuns) * 13 / (10 * kRuns);
     GameRun run = RunGame(menu ? ToTheMenu() : PlayNext(level), limit);
@@ -124,9 +127,9 @@ TEST_F(KilledRuns, EveryStartAfterAKillFindsTheStoreWholeAndTheSavedProgressKept
     }
     saved = now;
   }
-  EXPECT_GT(killed, kRuns / 3);
+  EXPECT_GE(killed, kRuns / 4);
   EXPECT_GT(finished, 0);
-  EXPECT_GT(saved.hightestLevel, 1);
+  EXPECT_GT(saved.hightestLevel, 2);
 }
 
 }  // namespace

@@ -44,6 +44,9 @@ smoke() {
   local failed=()
   work=$(mktemp -d)
   trap 'rm -rf "${work}"' EXIT
+  # A crashing target cannot remove its own temporary folders; these go with the run's.
+  mkdir -p "${work}/tmp"
+  export TMPDIR="${work}/tmp"
   echo "== fuzz: ${smoke_seconds} s a target on its seed corpus"
   for target in $(targets); do
     if [[ ! -d "${seeds}/${target}" ]]; then
@@ -76,10 +79,11 @@ smoke() {
 hunt() {
   local target=$1 seconds=$2
   local corpus="${build}/corpus/${target}" crashes="${build}/crashes/${target}"
-  mkdir -p "${corpus}" "${crashes}"
+  mkdir -p "${corpus}" "${crashes}" "${build}/tmp"
   echo "== fuzz_${target}: ${seconds} s; new inputs in ${corpus}, crashes in ${crashes}"
-  timeout "$((seconds + hang_margin))" "${build}/fuzz_${target}" -max_total_time="${seconds}" \
-    "${limits[@]}" -print_final_stats=1 -artifact_prefix="${crashes}/" "${corpus}" "${seeds}/${target}"
+  TMPDIR="$(pwd)/${build}/tmp" timeout "$((seconds + hang_margin))" "${build}/fuzz_${target}" \
+    -max_total_time="${seconds}" "${limits[@]}" -print_final_stats=1 \
+    -artifact_prefix="${crashes}/" "${corpus}" "${seeds}/${target}"
 }
 
 case "${1:-all}" in

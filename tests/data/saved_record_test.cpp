@@ -26,6 +26,14 @@ bool SameRecord(const SaveData& a, const SaveData& b) {
 
 using SavedRecord = test::PersistenceTest;
 
+// The copies of stored texts set aside, oldest first.
+std::vector<std::string> KeptAside(const SettingsStore& store) {
+  std::vector<std::string> texts;
+  for (const std::string& key : store.KeysWithPrefix("savedata.unreadable."))
+    texts.push_back(store.GetString(key));
+  return texts;
+}
+
 TEST(SaveDataText, IsTheThirteenMembersInOrderWithoutSpaces) {
   SaveData record;
   EXPECT_EQ(ToJsonText(record), kNewRecordText);
@@ -94,16 +102,8 @@ TEST_F(SavedRecord, StoredTextsThatMeanNoRecordOrLackMembersKeepDefaults) {
     EXPECT_EQ(d.saveData.currentLevel, c.currentLevel) << c.stored;
     EXPECT_EQ(d.saveData.countVideoForRemoveAds, c.countVideoForRemoveAds) << c.stored;
     EXPECT_EQ(d.saveData.offvibra, c.offvibra) << c.stored;
-    EXPECT_FALSE(harness->store().HasKey("savedata.unreadable")) << c.stored;
+    EXPECT_TRUE(KeptAside(harness->store()).empty()) << c.stored;
   }
-}
-
-// The copies of stored texts set aside, oldest first.
-std::vector<std::string> KeptAside(const SettingsStore& store) {
-  std::vector<std::string> texts;
-  for (const std::string& key : store.KeysWithPrefix("savedata.unreadable."))
-    texts.push_back(store.GetString(key));
-  return texts;
 }
 
 TEST_F(SavedRecord, UnreadableTextGivesANewRecordAndIsKeptAside) {

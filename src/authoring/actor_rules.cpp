@@ -1,5 +1,6 @@
 #include "authoring/actor_rules.h"
 
+#include "actors/contact_names.h"
 #include "actors/object_spawn_other_object.h"
 #include "actors/play_anim_obj.h"
 #include "actors/portal_object.h"
@@ -80,6 +81,9 @@ struct ActorChecker {
     }
     if (go.GetComponent<Enemy>())
       Meets(go, Layers::kDrawing, "released lines");
+    // Portals and hit boxes know a bullet by its name.
+    if (go.GetComponent<BulletObj>() && !NameContains(go, "Bullet"))
+      Add(go, "a bullet whose name lacks \"Bullet\" goes past portals, which move bullets by name");
     for (const Transform* child : go.transform().children())
       Visit(*child->gameObject());
   }

@@ -30,7 +30,11 @@ TEST(ActorRules, ShootersPortalsAndPadsNeedTheirLinksAndLayers) {
       "BrokenActors/Cannon: an animated shooter without its animation player (sa) never fires",
       "BrokenActors/Mortar: its shot template BrokenActors/Mortar/Shell is active: it would play "
       "as an actor of its own (set \"active\": false)",
-      "BrokenActors/Drone: a shooter without a shot template (myLink) fires nothing",
+      "BrokenActors/Mortar/Shell: a bullet whose name lacks \"Bullet\" goes past portals, which "
+      "move bullets by name",
+      "BrokenActors/Drone/Shell: a bullet whose name lacks \"Bullet\" goes past portals, which "
+      "move bullets by name",
+      "BrokenActors/Hover: a shooter without a shot template (myLink) fires nothing",
       "BrokenActors/Blind: an armed portal without an exit point (the first point of its myLink) "
       "moves nothing",
       "BrokenActors/Unlinked: an armed portal without an exit point (the first point of its "

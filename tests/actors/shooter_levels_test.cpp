@@ -18,7 +18,7 @@ TEST(ShooterLevels, ALineThatMissesTheLineOfFireLosesAndTheHintWins) {
   // Down the left side, well away from every shot of these levels.
   std::ofstream(beside) << R"({"points": [[-3.5, 1.0], [-3.2, 0.6], [-2.9, 0.2], [-2.6, -0.2],
                                          [-2.4, -0.6], [-2.2, -1.0]]})";
-  for (int level : {13, 14, 15, 16}) {
+  for (int level : {13, 14, 15, 16, 21}) {
     for (const std::string& stroke : {beside.string(), std::string("hint")}) {
       auto r = test::RunGameBinary("--headless --data-dir " + data.string() + " --level " +
                                    std::to_string(level) + " --stroke " + stroke + " --report");

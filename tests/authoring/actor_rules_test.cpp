@@ -58,9 +58,9 @@ TEST(ActorRules, APortalOnALayerThatIgnoresTheHazardsIsReported) {
 
 TEST(ActorRules, TheShippedPartsFollowTheRules) {
   Harness harness;
-  for (const char* part :
-       {"LevelParts/Cannon", "LevelParts/Drone", "LevelParts/ShootingProtector",
-        "LevelParts/PortalPair", "LevelParts/TeleportPads", "LevelParts/Enemy"}) {
+  for (const char* part : {"LevelParts/Cannon", "LevelParts/Drone", "LevelParts/ShootingProtector",
+                           "LevelParts/PortalPair", "LevelParts/TeleportPads", "LevelParts/Enemy",
+                           "LevelParts/Mortar"}) {
     std::vector<RuleProblem> problems = CheckActorRules(part);
     EXPECT_TRUE(problems.empty()) << part << ": " << (problems.empty() ? "" : problems[0].rule);
   }

@@ -18,7 +18,7 @@ using test::MenuVisit;
 constexpr int kLocked = 0, kCurrent = 1, kPassed = 2;
 
 // The built-in catalogue, three buttons to a row of the grid.
-constexpr int kLevels = 20;
+const int kLevels = test::ShippedLevelCount();
 constexpr int kLevelsPerRow = 3;
 
 /// The grid has a row for every three levels of the catalogue, whichever rows are in sight.
@@ -68,7 +68,7 @@ TEST(MenuStart, AfterTheLastLevelTheLastStaysCurrentAndEveryButtonShowsPassed) {
     EXPECT_EQ(v.record().session, 5);
     EXPECT_EQ(v.record().hightestLevel, kLevels);
     EXPECT_EQ(v.record().currentLevel, kLevels - 1);
-    EXPECT_EQ(v.label(), "Level 20/20");
+    EXPECT_EQ(v.label(), "Level " + std::to_string(kLevels) + "/" + std::to_string(kLevels));
 
     ManagerLevel* grid = v.OpenGrid();
     ExpectRowsForEveryLevel(*grid);

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "data/create_level.h"
 #include "data/data_param.h"
 #include "data/datacontroller.h"
+#include "platform/content/json.h"
+#include "platform/content/resources.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/host/harness.h"
@@ -23,6 +27,17 @@
 #include "support/taps.h"
 
 namespace ink::test {
+
+/// How many levels the shipped catalogue lists, so that a level added to it needs no change in
+/// the menu's tests.
+inline int ShippedLevelCount() {
+  CreateLevel builtIn;
+  auto text = Resources::ReadFile(std::filesystem::path(INK_SOURCE_DIR) /
+                                  "resources/TextAsset/LevelAndroid.json");
+  if (!text || !FromJsonText(*text, builtIn))
+    return -1;
+  return static_cast<int>(builtIn.info.size());
+}
 
 /// The game from its first scene to the menu, on a saved record, with taps on its controls.
 /// `beforeBoot` installs the services of the run (recording back-ends) once the harness has

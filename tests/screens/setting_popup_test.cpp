@@ -175,7 +175,7 @@ TEST(SettingPopUp, ChosenLanguageRetranslatesTheMenuAtOnceAndStaysAfterARestart)
     EXPECT_EQ(p->currentLanguage, 1);
     EXPECT_TRUE(p->multiLanguagePanel->activeSelf());
     // The menu behind the popup and the popup itself, in the same frame.
-    EXPECT_EQ(s.v.label(), "Niveau 1/20");
+    EXPECT_EQ(s.v.label(), "Niveau 1/" + std::to_string(test::ShippedLevelCount()));
     EXPECT_EQ(s.TextAt("Canvas/Main/Play/Label"), "JOUER");
     EXPECT_EQ(s.TextAt("Canvas/Bottom/RemoveAds/Label"), "SANS PUB");
     EXPECT_EQ(s.PopupText("Card/Title"), "Paramètres");
@@ -188,7 +188,7 @@ TEST(SettingPopUp, ChosenLanguageRetranslatesTheMenuAtOnceAndStaysAfterARestart)
     SettingsVisit s(dir);
     ASSERT_TRUE(s.v.booted);
     EXPECT_EQ(Localization::CurrentLanguage(), "French");
-    EXPECT_EQ(s.v.label(), "Niveau 1/20");
+    EXPECT_EQ(s.v.label(), "Niveau 1/" + std::to_string(test::ShippedLevelCount()));
     EXPECT_EQ(s.TextAt("Canvas/Main/Play/Label"), "JOUER");
     SettingPopUp* p = s.Open();
     ASSERT_TRUE(p);
@@ -213,7 +213,7 @@ TEST(SettingPopUp, ALanguageTheTableLacksChangesOnlyTheIndexAndSaysSo) {
   EXPECT_EQ(p->currentLanguage, 2);
   EXPECT_EQ(Localization::CurrentLanguage(), "English");
   EXPECT_TRUE(SamePicture(p->languageImg->sprite, p->laguageS[0]));
-  EXPECT_EQ(s.v.label(), "Level 1/20");
+  EXPECT_EQ(s.v.label(), "Level 1/" + std::to_string(test::ShippedLevelCount()));
   EXPECT_EQ(s.OnDisk(Localization::kLanguageKey), "");
 
   // A list that lacks the language in effect keeps the index it had, and says so.

@@ -1,6 +1,7 @@
 #include "screens/raise_while_shown.h"
 
 #include "platform/core/component_registry.h"
+#include "platform/core/game_object.h"
 #include "platform/ui/ui.h"
 
 namespace ink {

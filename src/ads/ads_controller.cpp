@@ -170,6 +170,8 @@ void AdsController::OnInterstitialDisplayed(const AdInfo& info) {
 void AdsController::OnInterstitialDisplayFailed(const AdInfo& info, const AdError& error) {
   ApplySoundSettings();
   Time::SetTimeScale(1);
+  // No ad will close to clear it, and resume ads would stay off for the rest of the run.
+  AppOpenAdManager::ResumeFromAds = false;
   LogError("interstitial {} failed to display: {} {}", info.adUnitId, error.code, error.message);
 }
 
@@ -225,6 +227,7 @@ void AdsController::OnRewardReceived(const AdInfo&, const AdReward&) {
 void AdsController::OnRewardedDisplayFailed(const AdInfo& info, const AdError& error) {
   Time::SetTimeScale(1);
   ApplySoundSettings();
+  AppOpenAdManager::ResumeFromAds = false;
   LogError("rewarded video {} failed to display: {} {}", info.adUnitId, error.code, error.message);
 }
 

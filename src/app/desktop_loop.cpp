@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <utility>
 
 #include "app/frame_pace.h"
 #include "app/game_area.h"
@@ -149,10 +150,15 @@ void PumpEvents(Window& win, SdlInput& input, Engine& engine, WindowState& state
           state.minimized = false;
           break;
         case SDL_WINDOWEVENT_HIDDEN:
+          if (state.Showing())
+            engine.SendApplicationPause(true);
           state.hidden = true;
           break;
         case SDL_WINDOWEVENT_SHOWN:
-          state.hidden = false;
+          // Coming back from hidden is a resume, like coming back from minimised; the window's
+          // first showing is none.
+          if (std::exchange(state.hidden, false) && state.Showing())
+            engine.SendApplicationPause(false);
           break;
       }
     }

@@ -135,6 +135,7 @@ TEST_F(Interstitial, DisplayFailureGivesTheGameBackAndLoadsNothing) {
   f.Deliver();
   EXPECT_EQ(Time::timeScale(), 1);
   EXPECT_TRUE(NoneMuted());
+  EXPECT_FALSE(AppOpenAdManager::ResumeFromAds);
   EXPECT_TRUE(f.sdk->calls().empty());
 }
 
@@ -292,7 +293,8 @@ TEST_F(Video, DisplayFailureUnfreezesButKeepsTheRewardWaiting) {
   EXPECT_EQ(Time::timeScale(), 1);
   EXPECT_TRUE(NoneMuted());
   EXPECT_TRUE(f.ads().acreward);
-  EXPECT_TRUE(AppOpenAdManager::ResumeFromAds);
+  // No close follows a failure, so nothing else would let resume ads back on.
+  EXPECT_FALSE(AppOpenAdManager::ResumeFromAds);
   EXPECT_TRUE(f.sdk->calls().empty());
 }
 

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "platform/base/log.h"
+#include "platform/content/resources.h"
 #include "platform/core/component_registry.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/operations.h"
 #include "platform/ui/localization.h"
@@ -15,6 +18,20 @@ INK_REGISTER_COMPONENT(HouseAdCard);
 namespace {
 constexpr const char* kCountdownDone = "✓";
 }  // namespace
+
+HouseAdCard* HouseAdCard::Open(const std::string& templatePath) {
+  GameObject* source = Resources::LoadTemplate(templatePath);
+  GameObject* shown = source ? Instantiate(source) : nullptr;
+  HouseAdCard* card = shown ? shown->GetComponent<HouseAdCard>() : nullptr;
+  if (!card) {
+    LogError("house ads: the card \"{}\" cannot be shown", templatePath);
+    if (shown)
+      Destroy(shown);
+    return nullptr;
+  }
+  DontDestroyOnLoad(shown);
+  return card;
+}
 
 void HouseAdCard::Fields(FieldVisitor& v) {
   v.Field("seconds", seconds);

@@ -23,6 +23,10 @@ class HouseAdCard : public Component {
   Ref<Button> closeButton;
   Ref<TermBinding> closeLabel;
 
+  /// Puts a new card of `templatePath` on screen, kept across scene loads; nullptr with a
+  /// diagnostic line when the template does not make a card.
+  static HouseAdCard* Open(const std::string& templatePath);
+
   void Fields(FieldVisitor& v) override;
   /// "Close": the player asked to close the card; ignored while the close button is hidden.
   bool CallOperation(std::string_view name, const std::string& arg) override;

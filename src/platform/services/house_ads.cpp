@@ -1,7 +1,5 @@
 #include "platform/services/house_ads.h"
 
-#include "platform/base/log.h"
-#include "platform/content/resources.h"
 #include "platform/core/engine.h"
 #include "platform/services/house_ad_card.h"
 
@@ -98,17 +96,11 @@ void HouseAds::Show(Format format, const std::string& adUnitId) {
     PostDisplayFailed(format, info, "another ad is on screen");
     return;
   }
-  GameObject* source = Resources::LoadTemplate(kCardTemplate);
-  GameObject* shown = source ? Instantiate(source) : nullptr;
-  HouseAdCard* view = shown ? shown->GetComponent<HouseAdCard>() : nullptr;
+  HouseAdCard* view = HouseAdCard::Open(kCardTemplate);
   if (!view) {
-    LogError("house ads: the card \"{}\" cannot be shown", kCardTemplate);
-    if (shown)
-      Destroy(shown);
     PostDisplayFailed(format, info, "the card cannot be shown");
     return;
   }
-  DontDestroyOnLoad(shown);
   slot.ready = false;
   showing_ = Showing{format, info, view};
   Refresh(*showing_);

@@ -537,6 +537,59 @@ def sting_lose(rng):
     return finish(out, 0.6)
 
 
+def crack(rng):
+    # A dry snap with a gritty tail: stone giving way a little.
+    track = Track(0.3)
+    track.add(noise_burst(rng, 0.03, 120.0, lowpass=0.8), 0.0, 1.0)
+    for _ in range(4):
+        track.add(noise_burst(rng, 0.015, 260.0, lowpass=0.6), rng.uniform(0.01, 0.12),
+                  rng.uniform(0.25, 0.5))
+    track.add(partials(620, 0.08, [(1, 0.5, 50.0), (2.3, 0.25, 90.0)], attack=0.0005,
+                       release=0.01), 0.0, 0.5)
+    return finish(fade_tail(track.data, 0.05), 0.55)
+
+
+def break_(rng):
+    # The slab gives: a low crunch, then pieces clattering down.
+    track = Track(0.8)
+    crunch, phase = [], 0.0
+    for i in range(int(0.3 * RATE)):
+        t = i / RATE
+        phase += TAU * (70 + 90 * math.exp(-t * 20)) / RATE
+        crunch.append(math.sin(phase) * math.exp(-t * 11) * min(1.0, i / 25))
+    track.add(crunch, 0.0, 0.8)
+    track.add(noise_burst(rng, 0.25, 12.0, lowpass=0.25), 0.0, 1.2)
+    for _ in range(9):
+        track.add(marimba(rng.randint(64, 76), 0.12), rng.uniform(0.12, 0.55),
+                  rng.uniform(0.08, 0.18))
+    return finish(fade_tail(track.data, 0.1), 0.65)
+
+
+def fan(rng):
+    # A gust: filtered noise swelling and falling, with a low hum of the blades under it.
+    n = int(0.6 * RATE)
+    gust = noise_burst(rng, 0.6, 0.0, highpass=False, lowpass=0.08)
+    out = []
+    for i in range(n):
+        x = i / n
+        swell = math.sin(math.pi * x) ** 1.5
+        hum = 0.3 * math.sin(TAU * 95 * i / RATE) * (0.6 + 0.4 * math.sin(TAU * 18 * i / RATE))
+        out.append((gust[i] * 3.0 + hum) * swell)
+    return finish(out, 0.5)
+
+
+def bounce(rng):
+    # A spring: a quick upward boing that wobbles.
+    n = int(0.35 * RATE)
+    out, phase = [], 0.0
+    for i in range(n):
+        t = i / RATE
+        f = 180 + 420 * (1 - math.exp(-t * 14)) + 40 * math.sin(TAU * 22 * t)
+        phase += TAU * f / RATE
+        out.append(math.sin(phase) * math.exp(-t * 7) * min(1.0, i / 30))
+    return finish(out, 0.55)
+
+
 CLIPS = {
     "music_menu": music_menu,
     "music_play": music_play,
@@ -553,6 +606,10 @@ CLIPS = {
     "shoot": shoot,
     "rock": rock,
     "saw": saw,
+    "crack": crack,
+    "break": break_,
+    "fan": fan,
+    "bounce": bounce,
     "sting_win": sting_win,
     "sting_lose": sting_lose,
 }

@@ -40,6 +40,10 @@ void MusicController::Fields(FieldVisitor& v) {
   v.Field("soundRock", soundRock);
   v.Field("soundSaw", soundSaw);
   v.Field("soundShoot", soundShoot);
+  v.Field("soundCrack", soundCrack);
+  v.Field("soundBreak", soundBreak);
+  v.Field("soundFan", soundFan);
+  v.Field("soundBounce", soundBounce);
 }
 
 void MusicController::Awake() {
@@ -204,6 +208,22 @@ void MusicController::SoundJumpPortal() {
 
 void MusicController::SoundShoot() {
   OneShot(soundShoot);
+}
+
+void MusicController::SoundCrack() {
+  OneShot(soundCrack);
+}
+
+void MusicController::SoundBreak() {
+  OneShot(soundBreak);
+}
+
+void MusicController::SoundFan() {
+  OneShot(soundFan);
+}
+
+void MusicController::SoundBounce() {
+  OneShot(soundBounce);
 }
 
 void MusicController::SoundClickButton() {

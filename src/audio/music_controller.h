@@ -47,6 +47,12 @@ class MusicController : public Component {
   std::string soundSaw;
   /// A shooter fires.
   std::string soundShoot;
+  /// A breakable cracks, and breaks.
+  std::string soundCrack;
+  std::string soundBreak;
+  /// A fan blows something away; a bouncer kicks.
+  std::string soundFan;
+  std::string soundBounce;
 
   void Fields(FieldVisitor& v) override;
   void Awake() override;
@@ -79,6 +85,10 @@ class MusicController : public Component {
   void SoundCountTime();
   void SoundJumpPortal();
   void SoundShoot();
+  void SoundCrack();
+  void SoundBreak();
+  void SoundFan();
+  void SoundBounce();
   /// The click; during the first run of the app also the funnel event naming the control.
   void SoundClickButton();
 

@@ -1,5 +1,6 @@
 #include "session/level_controller.h"
 
+#include "actors/breakables.h"
 #include "actors/object_follow_path.h"
 #include "actors/protector.h"
 #include "drawing/draw_obj.h"
@@ -135,8 +136,8 @@ void LevelController::Load() {
         ++countEnemy;
       if (actor->type == T::COUPLE)
         ++coutCouple;
-      // Breakables count in `countBreak` through their own class (unless it is marked
-      // `notwin`); that class is not part of the game yet, so none counts.
+      if (auto* breakable = dynamic_cast<BreakObj*>(actor); breakable && !breakable->notwin)
+        ++countBreak;
       objControllers.emplace_back(actor);
     }
   }

@@ -19,7 +19,7 @@ namespace {
 
 // The first scene with the persistence, sound and ad controllers and the app-open launcher,
 // each on a recorded service; the app-open SDK has reported that it is ready.
-class AppOpenAds : public ::testing::Test {
+class AppOpenAdFlow : public ::testing::Test {
  protected:
   void SetUp() override {
     Clock::SetForTests({1'800'000'000'000});
@@ -67,14 +67,14 @@ class AppOpenAds : public ::testing::Test {
   std::shared_ptr<AppOpenAdsRecorder> sdk;
 };
 
-TEST_F(AppOpenAds, StartInitialisesThenLoadsTierOneInPortraitWithTheLaunchersIds) {
+TEST_F(AppOpenAdFlow, StartInitialisesThenLoadsTierOneInPortraitWithTheLaunchersIds) {
   EXPECT_EQ(sdk->calls(), (std::vector<std::string>{"Initialize", "Load tier-1 portrait"}));
   EXPECT_EQ(manager().ID_TIER_2, "tier-2");
   EXPECT_EQ(manager().tierIndex, 1);
   EXPECT_TRUE(log.Contains("====Start request Open App Ads Tier 1"));
 }
 
-TEST_F(AppOpenAds, ALaterLauncherCopyNeitherReplacesTheFirstNorStartsAgain) {
+TEST_F(AppOpenAdFlow, ALaterLauncherCopyNeitherReplacesTheFirstNorStartsAgain) {
   AppOpenAdLauncher* first = AppOpenAdLauncher::instance.get();
   h.engine().LoadScene("AppOpen");
   h.Step(3);
@@ -82,7 +82,7 @@ TEST_F(AppOpenAds, ALaterLauncherCopyNeitherReplacesTheFirstNorStartsAgain) {
   EXPECT_EQ(sdk->CallCount("Initialize"), 1);
 }
 
-TEST_F(AppOpenAds, ATierThatFailsHandsOnToTheNextAndTheFirstToFillIsShownAtOpen) {
+TEST_F(AppOpenAdFlow, ATierThatFailsHandsOnToTheNextAndTheFirstToFillIsShownAtOpen) {
   Fail();
   EXPECT_EQ(manager().tierIndex, 2);
   EXPECT_TRUE(log.Contains("======Failed to load the ad. (reason: no fill), tier 1"));
@@ -95,7 +95,7 @@ TEST_F(AppOpenAds, ATierThatFailsHandsOnToTheNextAndTheFirstToFillIsShownAtOpen)
   EXPECT_LT(Clock::UtcNow().SecondsSince(manager().loadTime), 0.05);
 }
 
-TEST_F(AppOpenAds, NoFillOnAnyTierMakesThreeRequestsThenNoneForTheRestOfTheRun) {
+TEST_F(AppOpenAdFlow, NoFillOnAnyTierMakesThreeRequestsThenNoneForTheRestOfTheRun) {
   Fail();
   Fail();
   Fail();
@@ -110,7 +110,7 @@ TEST_F(AppOpenAds, NoFillOnAnyTierMakesThreeRequestsThenNoneForTheRestOfTheRun) 
   EXPECT_EQ(sdk->CallCount("Show"), 0);
 }
 
-TEST_F(AppOpenAds, WithAdsRemovedTheFirstLoadShowsNothingButCountsAsTheOpenMoment) {
+TEST_F(AppOpenAdFlow, WithAdsRemovedTheFirstLoadShowsNothingButCountsAsTheOpenMoment) {
   Datacontroller::instance->saveData.removeAds = true;
   Fill();
   EXPECT_EQ(sdk->CallCount("Show"), 0);
@@ -124,7 +124,7 @@ TEST_F(AppOpenAds, WithAdsRemovedTheFirstLoadShowsNothingButCountsAsTheOpenMomen
   EXPECT_EQ(sdk->CallCount("Show"), 1);
 }
 
-TEST_F(AppOpenAds, AnAdIsShownUpToFourHoursAfterItLoadedAndNeverAfter) {
+TEST_F(AppOpenAdFlow, AnAdIsShownUpToFourHoursAfterItLoadedAndNeverAfter) {
   AppOpenAdManager::ConfigOpenApp = false;
   Fill();
   ASSERT_EQ(sdk->CallCount("Show"), 0);
@@ -151,7 +151,7 @@ TEST_F(AppOpenAds, AnAdIsShownUpToFourHoursAfterItLoadedAndNeverAfter) {
   EXPECT_TRUE(manager().ad);
 }
 
-TEST_F(AppOpenAds, UnderTheAdTheGameIsFrozenAndSilentUntilItCloses) {
+TEST_F(AppOpenAdFlow, UnderTheAdTheGameIsFrozenAndSilentUntilItCloses) {
   Fill();
   EXPECT_EQ(Time::timeScale(), 0);
   EXPECT_TRUE(AllMuted());
@@ -168,7 +168,7 @@ TEST_F(AppOpenAds, UnderTheAdTheGameIsFrozenAndSilentUntilItCloses) {
   EXPECT_EQ(sdk->pendingLoads(), 1u);
 }
 
-TEST_F(AppOpenAds, AResumeWhileTheAdIsOnScreenShowsNothingMore) {
+TEST_F(AppOpenAdFlow, AResumeWhileTheAdIsOnScreenShowsNothingMore) {
   Fill();
   Presented();
   Resume();
@@ -176,7 +176,7 @@ TEST_F(AppOpenAds, AResumeWhileTheAdIsOnScreenShowsNothingMore) {
   EXPECT_TRUE(log.Contains("======available:true:true:tier-1:"));
 }
 
-TEST_F(AppOpenAds, AShowFailureGivesTheGameBackDropsTheAdAndLoadsAgain) {
+TEST_F(AppOpenAdFlow, AShowFailureGivesTheGameBackDropsTheAdAndLoadsAgain) {
   Fill();
   sdk->ClearCalls();
   sdk->FireFailedToPresent("the ad expired\nFAKE LINE");
@@ -195,7 +195,7 @@ TEST_F(AppOpenAds, AShowFailureGivesTheGameBackDropsTheAdAndLoadsAgain) {
   EXPECT_EQ(sdk->CallCount("Show"), 1);
 }
 
-TEST_F(AppOpenAds, ComingBackFromARewardedVideoShowsNothingUntilTheVideoHasClosed) {
+TEST_F(AppOpenAdFlow, ComingBackFromARewardedVideoShowsNothingUntilTheVideoHasClosed) {
   AppOpenAdManager::ConfigOpenApp = false;
   Fill();
   mediation->FireRewardedLoaded();
@@ -212,7 +212,7 @@ TEST_F(AppOpenAds, ComingBackFromARewardedVideoShowsNothingUntilTheVideoHasClose
   EXPECT_TRUE(log.Contains("===pause:false:true:false"));
 }
 
-TEST_F(AppOpenAds, AFullScreenAdThatFailsToShowLeavesResumeAdsOn) {
+TEST_F(AppOpenAdFlow, AFullScreenAdThatFailsToShowLeavesResumeAdsOn) {
   AppOpenAdManager::ConfigOpenApp = false;
   Fill();
   struct Case {
@@ -250,7 +250,7 @@ TEST_F(AppOpenAds, AFullScreenAdThatFailsToShowLeavesResumeAdsOn) {
   }
 }
 
-TEST_F(AppOpenAds, ResumeAdsSwitchedOffShowNothingAndPausingNeverShows) {
+TEST_F(AppOpenAdFlow, ResumeAdsSwitchedOffShowNothingAndPausingNeverShows) {
   AppOpenAdManager::ConfigOpenApp = false;
   Fill();
   h.engine().SendApplicationPause(true);
@@ -262,7 +262,7 @@ TEST_F(AppOpenAds, ResumeAdsSwitchedOffShowNothingAndPausingNeverShows) {
   EXPECT_FALSE(log.Contains("=== show change app open ads"));
 }
 
-TEST_F(AppOpenAds, PaidAndImpressionEventsOnlyWriteTheirLines) {
+TEST_F(AppOpenAdFlow, PaidAndImpressionEventsOnlyWriteTheirLines) {
   Fill();
   sdk->FireImpression();
   sdk->FirePaid("USD", 1250);
@@ -272,7 +272,7 @@ TEST_F(AppOpenAds, PaidAndImpressionEventsOnlyWriteTheirLines) {
   EXPECT_TRUE(manager().ad);
 }
 
-TEST_F(AppOpenAds, TheSharedFlagsAndTheManagerStartFreshInEveryRun) {
+TEST_F(AppOpenAdFlow, TheSharedFlagsAndTheManagerStartFreshInEveryRun) {
   Fill();
   AppOpenAdManager::ConfigOpenApp = false;
   AppOpenAdManager::ResumeFromAds = true;

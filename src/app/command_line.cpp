@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "data/server_base.h"
+
 namespace ink {
 
 namespace {
@@ -49,7 +51,9 @@ std::string UsageText() {
          "  --as-new-player     play on a first-run record when none is stored\n"
          "  --screenshot FILE   with --headless: draw the last frame into the PNG FILE\n"
          "  --size WxH          window or screenshot size in pixels (default 540x960)\n"
-         "  --debug-physics     draw the colliders over the scene\n";
+         "  --debug-physics     draw the colliders over the scene\n"
+         "  --server URL        read catalogue.json, more-games.json and remote-config.json "
+         "under URL\n";
 }
 
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error) {
@@ -122,6 +126,13 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
       }
     } else if (arg == "--debug-physics") {
       out.debugPhysics = true;
+    } else if (arg == "--server") {
+      if (!value(out.server))
+        return false;
+      if (!ServerBase::IsUsable(out.server)) {
+        error = "--server needs an http:// or https:// address, such as http://127.0.0.1:8000/";
+        return false;
+      }
     } else {
       error = "unknown option " + arg;
       return false;

@@ -29,6 +29,9 @@ struct CommandLine {
   /// Window (or screenshot) size in pixels.
   int width = 540;
   int height = 960;
+  /// Base address that the catalogue, cross-promotion and remote-configuration files are read
+  /// under instead of the scenes' addresses; empty keeps those.
+  std::string server;
 };
 
 /// Parses argv; false with `error` for an unknown option or a bad value.

@@ -8,6 +8,7 @@
 #include "app/desktop_loop.h"
 #include "app/headless_run.h"
 #include "app/quit_signal.h"
+#include "data/server_base.h"
 #include "platform/base/app_info.h"
 
 int main(int argc, char** argv) {
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     std::cout << "inkguard " << AppInfo::Version() << "\n";
     return 0;
   }
+  ServerBase::Set(cl.server);
   if (cl.headless)
     return RunHeadless(cl);
   return RunWindowed(cl);

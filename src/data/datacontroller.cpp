@@ -7,7 +7,9 @@
 #include "ads/ads_controller.h"
 #include "data/data_param.h"
 #include "data/saved_record_reader.h"
+#include "data/server_base.h"
 #include "data/stored_text.h"
+#include "platform/base/app_info.h"
 #include "platform/base/log.h"
 #include "platform/base/number_text.h"
 #include "platform/base/run_state.h"
@@ -25,21 +27,26 @@ namespace ink {
 INK_REGISTER_COMPONENT(Datacontroller);
 
 Ref<Datacontroller> Datacontroller::instance;
-INK_RUN_STATE_RESET([] { Datacontroller::instance.Reset(); });
+bool Datacontroller::calculate = false;
+INK_RUN_STATE_RESET([] {
+  Datacontroller::instance.Reset();
+  Datacontroller::calculate = false;
+});
 
 ink::SaveData* Datacontroller::Record() {
   return instance ? &instance->saveData : nullptr;
 }
 
 namespace {
-// Saved records the game could not read as they stood are kept under keys made of this prefix, a
+// Stored records the game could not read as they stood are kept under keys made of a prefix, a
 // sequence number (so that key order is age order, whatever the device's clock did) and the UTC
 // time they were set aside; the next save would otherwise overwrite the only copy.
-constexpr const char* kUnreadablePrefix = "savedata.unreadable.";
+constexpr const char* kUnreadableRecordPrefix = "savedata.unreadable.";
+constexpr const char* kUnreadableClicksPrefix = "savemoregame.unreadable.";
 constexpr size_t kUnreadableKept = 5;
 
-int SequenceOf(const std::string& key) {
-  std::string_view rest = std::string_view(key).substr(std::string_view(kUnreadablePrefix).size());
+int SequenceOf(const std::string& key, std::string_view prefix) {
+  std::string_view rest = std::string_view(key).substr(prefix.size());
   int n = 0;
   std::from_chars(rest.data(), rest.data() + rest.size(), n);
   return n;
@@ -111,33 +118,34 @@ void Datacontroller::ReadPlayer(const std::string& text) {
     LogError("the saved record was not read as stored ({}); the rest of it is kept",
              Log::Printable(problems));
   }
-  KeepUnreadableRecord(text);
+  KeepUnreadableRecord(text, kUnreadableRecordPrefix, "saved record");
   // The store still holds the text as it was; the mended record replaces it at the first save.
   storedInSync = false;
 }
 
-void Datacontroller::KeepUnreadableRecord(const std::string& text) {
+void Datacontroller::KeepUnreadableRecord(const std::string& text, const char* prefix,
+                                          const char* what) {
   SettingsStore* store = SettingsStore::Current();
   if (!store) {
-    LogError("no settings store: the saved record that was not read as stored is not kept");
+    LogError("no settings store: the {} that was not read as stored is not kept", what);
     return;
   }
-  std::vector<std::string> kept = store->KeysWithPrefix(kUnreadablePrefix);
-  std::sort(kept.begin(), kept.end(), [](const std::string& a, const std::string& b) {
-    return SequenceOf(a) < SequenceOf(b);
+  std::vector<std::string> kept = store->KeysWithPrefix(prefix);
+  std::sort(kept.begin(), kept.end(), [prefix](const std::string& a, const std::string& b) {
+    return SequenceOf(a, prefix) < SequenceOf(b, prefix);
   });
-  int next = kept.empty() ? 1 : SequenceOf(kept.back()) + 1;
+  int next = kept.empty() ? 1 : SequenceOf(kept.back(), prefix) + 1;
   // The wall clock: the game's clocks stand still in headless runs, and support wants the real
   // moment.
   auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
                  std::chrono::system_clock::now().time_since_epoch())
                  .count();
-  std::string key = fmt::format("{}{:06}.{}", kUnreadablePrefix, next, UtcTimestamp(now));
+  std::string key = fmt::format("{}{:06}.{}", prefix, next, UtcTimestamp(now));
   store->SetString(key, text);
-  LogError("the saved record as it was stored is kept under \"{}\"", key);
+  LogError("the {} as it was stored is kept under \"{}\"", what, key);
   kept.push_back(key);
   for (size_t drop = 0; drop + kUnreadableKept < kept.size(); ++drop) {
-    LogError("dropped the oldest kept saved record \"{}\": only the {} latest are kept", kept[drop],
+    LogError("dropped the oldest kept {} \"{}\": only the {} latest are kept", what, kept[drop],
              kUnreadableKept);
     store->DeleteKey(kept[drop]);
   }
@@ -150,13 +158,14 @@ void Datacontroller::ReadSaveMoreGame(const std::string& text) {
   std::string why;
   if (!FromJsonText(text, saveMoreGame, &why)) {
     LogError("the cross-promotion click record is unreadable ({}); starting a new one", why);
+    KeepUnreadableRecord(text, kUnreadableClicksPrefix, "cross-promotion click record");
     storedInSync = false;
   }
 }
 
 void Datacontroller::Start() {
-  urlMoreGame = urlAdroid;
-  urlLevel = urlLevelAndroid;
+  urlMoreGame = ServerBase::Address(urlAdroid, "more-games.json");
+  urlLevel = ServerBase::Address(urlLevelAndroid, "catalogue.json");
   LogError("======={}", Log::Printable(urlMoreGame));
   auto moreGameRequest = WebRequest::Get(urlMoreGame);
   auto levelRequest = WebRequest::Get(urlLevel);
@@ -177,10 +186,73 @@ Routine Datacontroller::WaitForRequestLevel(std::shared_ptr<WebRequest> request)
 
 Routine Datacontroller::WaitForRequest(std::shared_ptr<WebRequest> request) {
   co_await request->Send();
-  if (request->isNetworkError() || request->isHttpError())
+  if (request->isNetworkError() || request->isHttpError()) {
     LogError("======WWW Error MoreGame: {}", Log::Printable(request->error()));
-  else
+  } else {
     LogError("=====WWW MoreGame!: {}", Log::Printable(request->text()));
+    std::string why;
+    GetMoreGame received;
+    if (GetMoreGame::FromText(request->text(), received, &why))
+      getMoreGame = std::move(received);
+    else
+      LogError("the cross-promotion list is unreadable ({}); no game is promoted this run", why);
+  }
+  for (size_t i = 0; i < getMoreGame.infoMoreGame.size(); ++i)
+    SetImage(getMoreGame.infoMoreGame[i]->linkIcon, static_cast<int32_t>(i));
+}
+
+void Datacontroller::SetImage(const std::string& url, int32_t i) {
+  StartRoutine(DownloadImage(url, i));
+}
+
+Routine Datacontroller::DownloadImage(std::string url, int32_t i) {
+  auto& entries = getMoreGame.infoMoreGame;
+  // The entry the icon is for: the list may be replaced while the icon is on its way.
+  std::weak_ptr<InfoMoreGame> entry;
+  if (i >= 0 && static_cast<size_t>(i) < entries.size())
+    entry = entries[i];
+  auto request = WebRequest::GetTexture(url);
+  co_await request->Send();
+  if (request->isNetworkError() || request->isHttpError()) {
+    LogError("======{}", Log::Printable(request->error()));
+    co_return;
+  }
+  std::shared_ptr<InfoMoreGame> target = entry.lock();
+  if (!target || static_cast<size_t>(i) >= entries.size() || entries[i] != target) {
+    LogError("the icon {} arrived for a game no longer in the cross-promotion list; not used",
+             Log::Printable(url));
+    co_return;
+  }
+  std::shared_ptr<const ImagePixels> pixels = request->texture();
+  texture = Texture::FromRgba(pixels->width, pixels->height, pixels->rgba.data(), url);
+  target->myTexture = texture;
+  LogError("======texture ok");
+}
+
+void Datacontroller::CalculateListMoreGameBegin() {
+  if (calculate)
+    return;
+  const std::string self = AppInfo::PackageId();
+  const std::vector<int32_t>& clicked = saveMoreGame.indexClicked;
+  for (const auto& entry : getMoreGame.infoMoreGame) {
+    if (entry->packageName == self || !entry->myTexture)
+      continue;
+    if (std::find(clicked.begin(), clicked.end(), entry->index) == clicked.end())
+      moreGameLst.infoMoreGame.push_back(entry);
+    moreGameLstToComingSoon.infoMoreGame.push_back(entry);
+  }
+  calculate = true;
+}
+
+void Datacontroller::CreateTestMoreGame() {
+  getMoreGame.infoMoreGame.clear();
+  for (int32_t n = 0; n < 3; ++n) {
+    auto entry = std::make_shared<InfoMoreGame>();
+    entry->index = n;
+    entry->nameGame = "Game" + std::to_string(n + 1);
+    getMoreGame.infoMoreGame.push_back(std::move(entry));
+  }
+  LogError("{}", getMoreGame.ToText());
 }
 
 void Datacontroller::SetSaveTemp() {

@@ -8,6 +8,7 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/net/web.h"
+#include "platform/render/render.h"
 
 namespace ink {
 
@@ -32,6 +33,13 @@ class Datacontroller : public Component {
   static ink::SaveData* Record();
   /// Address of the level catalogue on the server; empty uses the built-in catalogue.
   std::string urlLevelAndroid;
+  /// The rotation list: its first entry is shown on the cross-promotion tile, and a pick
+  /// removes it.
+  GetMoreGame moreGameLst;
+  /// The games the cross-promotion panel shows; never shortened.
+  GetMoreGame moreGameLstToComingSoon;
+  /// The display lists of this run have been built; false again at each run.
+  static bool calculate;
   /// The cross-promotion click record.
   SaveMoreGame saveMoreGame;
   /// Address of the cross-promotion list on the server.
@@ -51,7 +59,18 @@ class Datacontroller : public Component {
   /// text keep it. A text that was not read as it stands is kept aside.
   void ReadPlayer(const std::string& text);
   /// Reads a stored click record; empty text, "[]" and unreadable text keep the current one.
+  /// An unreadable text is kept aside.
   void ReadSaveMoreGame(const std::string& text);
+  void LoadSaveMoreGame(const std::string& text) { ReadSaveMoreGame(text); }
+  /// Builds the rotation and panel lists from the entries whose icons have arrived; only the
+  /// first call of a run does anything.
+  void CalculateListMoreGameBegin();
+  /// Starts downloading the icon of entry `i` of the received list from `url`.
+  void SetImage(const std::string& url, int32_t i);
+  /// A test aid: three sample entries in place of the received list, their text in the log.
+  void CreateTestMoreGame();
+  /// The cross-promotion list as received; empty until an answer was read.
+  const GetMoreGame& ReceivedMoreGame() const { return getMoreGame; }
   /// Serialises both records for storage.
   void SetSaveTemp();
   /// Writes both records to the settings store and flushes it to disk.
@@ -64,16 +83,20 @@ class Datacontroller : public Component {
 
   /// Sends the catalogue request, waits for it, and applies the answer or the built-in text.
   static Routine WaitForRequestLevel(std::shared_ptr<WebRequest> request);
-  /// Sends the cross-promotion list request and logs its answer.
-  static Routine WaitForRequest(std::shared_ptr<WebRequest> request);
+  /// Waits for the cross-promotion list, reads it and starts all its icon downloads at once.
+  Routine WaitForRequest(std::shared_ptr<WebRequest> request);
+  /// Downloads one icon into entry `i` of the received list.
+  Routine DownloadImage(std::string url, int32_t i);
 
  private:
   void HideRemoveAdsButtonsOfMenu();
-  /// Keeps a stored text of the saved record that was not read as it stands under a key of its
-  /// own, beside the few kept before it.
-  void KeepUnreadableRecord(const std::string& text);
+  /// Keeps a stored text that was not read as it stands under a key of its own made from
+  /// `prefix`, beside the few kept before it.
+  void KeepUnreadableRecord(const std::string& text, const char* prefix, const char* what);
 
   std::string urlMoreGame;
+  GetMoreGame getMoreGame;
+  std::shared_ptr<Texture> texture;
   std::string urlLevel;
   std::string strDataLoadPref;
   std::string tempsaveData;

@@ -11,6 +11,7 @@
 #include "platform/core/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/operations.h"
+#include "screens/bouder_more_game.h"
 #include "screens/manager_level.h"
 #include "screens/text_need_translate.h"
 #include "telemetry/event_controller.h"
@@ -69,6 +70,8 @@ void MenuController::Start() {
   SetLevelText();
   ShowSelectLevel();
   ShowSelectLevelPanel();
+  if (_datacontrol)
+    _datacontrol->CalculateListMoreGameBegin();
   LoadMoreGame();
   DisplayBtnRemoveAds();
 }
@@ -206,9 +209,7 @@ void MenuController::BtnHack() {
 }
 
 void MenuController::LoadMoreGame() {
-  // The menu has no cross-promotion list to rotate yet, so its tile stays out of sight.
-  if (moreGameObj)
-    moreGameObj->SetActive(false);
+  LoadMoreGameTile(moreGameObj.get());
 }
 
 }  // namespace ink

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "data/data_param.h"
+#include "data/server_base.h"
 #include "platform/base/log.h"
 #include "platform/base/number_text.h"
 #include "platform/base/run_state.h"
@@ -44,7 +45,7 @@ void EventController::OnDestroy() {
 
 Routine EventController::CheckServices() {
   std::shared_ptr<RemoteConfigService> services = RemoteConfig::Shared();
-  services->SetServerAddress(remoteConfigUrl);
+  services->SetServerAddress(ServerBase::Address(remoteConfigUrl, "remote-config.json"));
   ServiceTask<DependencyStatus> check = services->CheckAndFixDependencies();
   co_await check.Wait();
   DependencyStatus status =

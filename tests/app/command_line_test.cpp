@@ -37,5 +37,17 @@ TEST(CommandLine, SecondsTakeDecimalsAboveZero) {
   }
 }
 
+TEST(CommandLine, ServerTakesAWebAddressOnly) {
+  CommandLine cl;
+  std::string error;
+  ASSERT_TRUE(Parse({"--server", "http://127.0.0.1:8000/"}, cl, error)) << error;
+  EXPECT_EQ(cl.server, "http://127.0.0.1:8000/");
+  for (const char* bad : {"/srv/content", "file:///srv/content/", "ftp://127.0.0.1/"}) {
+    CommandLine other;
+    EXPECT_FALSE(Parse({"--server", bad}, other, error)) << bad;
+    EXPECT_NE(error.find("--server"), std::string::npos) << bad;
+  }
+}
+
 }  // namespace
 }  // namespace ink

@@ -50,6 +50,9 @@ std::vector<std::string> SplitAtCommas(const std::string& text) {
 // world's width many times over.
 constexpr float kShortestReleaseStep = 0.01f;
 constexpr float kMostReleaseSteps = 4096;
+// How far a released stroke's collider may stray from its drawn outline for the sake of fewer
+// pieces: a fraction of a pixel at the game's zoom, and the line itself is drawn as it was.
+constexpr float kReleasedStrokeTolerance = 0.01f;
 
 void ClampSetting(float& value, float low, float high, const char* name) {
   float clamped = std::clamp(value, low, high);
@@ -398,6 +401,7 @@ void DrawingManager::EndDrawing() {
       BuildStrokeOutline(strokePoints, widthStart, widthEnd, newVerticies2, colliderAngle);
       if (polygonCollider) {
         polygonCollider->SetStrokePath(newVerticies2, SameOutlineRungs(drawn, newVerticies2));
+        polygonCollider->SimplifyStroke(kReleasedStrokeTolerance);
         polygonCollider->SetSharedMaterial(material.get());
       }
     }

@@ -128,6 +128,7 @@ void PolygonCollider2D::Fields(FieldVisitor& v) {
 void PolygonCollider2D::SetPath(std::vector<Vec2> points) {
   points_ = std::move(points);
   sameRungs_ = 0;
+  strokeTolerance_ = 0;
   ReportNonFinitePoints(*this, points_);
   MarkShapeDirty();
 }
@@ -135,11 +136,18 @@ void PolygonCollider2D::SetPath(std::vector<Vec2> points) {
 void PolygonCollider2D::SetStrokePath(const std::vector<Vec2>& points, size_t sameRungs) {
   points_ = points;
   sameRungs_ = std::min(sameRungs_, sameRungs);
+  strokeTolerance_ = 0;
   // The rungs it shares with the path set before were checked then.
   size_t rungs = points_.size() / 2;
   size_t same = std::min(sameRungs, rungs);
   ReportNonFinitePoints(*this, std::span<const Vec2>(points_.data(), rungs - same));
   ReportNonFinitePoints(*this, std::span<const Vec2>(points_).subspan(rungs + same));
+  MarkShapeDirty();
+}
+
+void PolygonCollider2D::SimplifyStroke(float tolerance) {
+  strokeTolerance_ = tolerance;
+  sameRungs_ = 0;
   MarkShapeDirty();
 }
 
@@ -173,6 +181,17 @@ void PolygonCollider2D::BuildPieces(const physics::Affine2& toBody,
     physics::SplitOutline(points_, body, convex);
     for (size_t i = 0; i < convex.size(); ++i)
       if (physics::MakeConvex(convex[i], piece))
+        out.push_back(piece);
+    return;
+  }
+  if (strokeTolerance_ > 0) {
+    // Its pieces do not end at rungs a growing stroke could keep.
+    builtStroke_ = false;
+    pieceEndRungs_.clear();
+    physics::ConvexList simplified;
+    physics::SplitStrokeSimplified(points_, toBody, offset(), strokeTolerance_, simplified);
+    for (size_t i = 0; i < simplified.size(); ++i)
+      if (physics::MakeConvex(simplified[i], piece))
         out.push_back(piece);
     return;
   }

@@ -154,6 +154,11 @@ class PolygonCollider2D : public Collider2D {
   /// fixtures and contacts, and only the rest is built again, so that a stroke that grows at
   /// its end costs its new end only.
   void SetStrokePath(const std::vector<Vec2>& points, size_t sameRungs);
+  /// The stroke is finished: from now until the path is set again its outline is built with
+  /// few pieces (see `physics::SplitStrokeSimplified`), none of them further than `tolerance`
+  /// from the outline, so that a long stroke costs the physics little for the rest of its
+  /// life. A stroke still growing keeps one piece per segment, which it can extend cheaply.
+  void SimplifyStroke(float tolerance);
 
  protected:
   void BuildPieces(const physics::Affine2& toBody, std::vector<physics::Piece>& out) const override;
@@ -163,6 +168,7 @@ class PolygonCollider2D : public Collider2D {
   std::vector<Vec2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
   /// Rungs unchanged since the last build (all of them when nothing was set since).
   mutable size_t sameRungs_ = 0;
+  float strokeTolerance_ = 0;
   // What the last build made of a stroke outline: its map, its last rung, and the rung each
   // piece ends at.
   mutable bool builtStroke_ = false;

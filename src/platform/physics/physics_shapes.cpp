@@ -250,6 +250,67 @@ void StripInto(size_t count, const Point& point, size_t from, ConvexList& out,
   }
 }
 
+float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+  Vec2 ab = b - a;
+  float length2 = Vec2::Dot(ab, ab);
+  float t = length2 > 0 ? std::clamp(Vec2::Dot(p - a, ab) / length2, 0.0f, 1.0f) : 0.0f;
+  return Vec2::Distance(p, a + ab * t);
+}
+
+// Longer straight runs would make the check of every rung on them grow with the square of
+// their length; a run this long already costs nothing worth saving.
+constexpr size_t kMostRungsPerRun = 64;
+
+// The rungs a simplified stroke keeps, first and last included: each run between two kept
+// rungs is as long as it can be with every rung on it within `tolerance` of its two sides.
+std::vector<size_t> KeptRungs(std::span<const Vec2> left, std::span<const Vec2> right,
+                              float tolerance) {
+  auto straight = [&](size_t a, size_t b) {
+    for (size_t i = a + 1; i < b; ++i)
+      if (SegmentDistance(left[i], left[a], left[b]) > tolerance ||
+          SegmentDistance(right[i], right[a], right[b]) > tolerance)
+        return false;
+    return true;
+  };
+  const size_t n = left.size() - 1;
+  std::vector<size_t> kept{0};
+  for (size_t a = 0; a < n;) {
+    size_t b = a + 1;
+    while (b < n && b + 1 - a <= kMostRungsPerRun && straight(a, b + 1))
+      ++b;
+    kept.push_back(b);
+    a = b;
+  }
+  return kept;
+}
+
+// A merged piece is the hull of its kept rungs. Where the hull cuts across a dent of the
+// outline (its inner side on a bend), every outline point in that dent must lie within
+// `tolerance` of the cut, so that the piece's boundary stays that close to the outline.
+// `ring` is the piece's outline as drawn, the points between its kept rungs included, with
+// `corner` marking the kept ones.
+bool HullFollowsRing(const Piece& hull, std::span<const Vec2> ring, std::span<const char> corner,
+                     float tolerance) {
+  const size_t m = ring.size();
+  auto at = [&](Vec2 v) -> size_t {
+    for (size_t k = 0; k < m; ++k)
+      if (corner[k] && ring[k] == v)
+        return k;
+    return m;
+  };
+  bool forward = SignedArea(ring) > 0;
+  for (int h = 0; h < hull.count; ++h) {
+    Vec2 u = hull.v[h], w = hull.v[(h + 1) % hull.count];
+    size_t from = at(u), to = at(w);
+    if (from == m || to == m)
+      return false;
+    for (size_t k = from; k != to; k = forward ? (k + 1) % m : (k + m - 1) % m)
+      if (SegmentDistance(ring[k], u, w) > tolerance)
+        return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 float Affine2::MaxAxisScale() const {
@@ -477,6 +538,62 @@ void MassMoments::Add(const MassMoments& o) {
   ly += o.ly;
   lengthInertia += o.lengthInertia;
   minThickness = std::min(minThickness, o.minThickness);
+}
+
+void SplitStrokeSimplified(std::span<const Vec2> localPath, const Affine2& toBody, Vec2 offset,
+                           float tolerance, ConvexList& out) {
+  out.Clear();
+  if (localPath.size() < 4 || localPath.size() % 2 != 0)
+    return;
+  const size_t n = localPath.size() / 2 - 1;
+  std::vector<Vec2> left(n + 1), right(n + 1);
+  for (size_t i = 0; i <= n; ++i) {
+    left[i] = toBody.Apply(localPath[n - i] + offset);
+    right[i] = toBody.Apply(localPath[n + 1 + i] + offset);
+  }
+  const std::vector<size_t> kept = KeptRungs(left, right, tolerance);
+
+  std::vector<Vec2> ring, corners;
+  std::vector<char> isCorner;
+  // The drawn outline from kept rung `s` to kept rung `e`, the left side out and the right
+  // side back, and the points of its kept rungs.
+  auto buildRing = [&](size_t s, size_t e) {
+    ring.clear();
+    isCorner.clear();
+    corners.clear();
+    auto add = [&](Vec2 p, bool corner) {
+      ring.push_back(p);
+      isCorner.push_back(corner);
+      if (corner)
+        corners.push_back(p);
+    };
+    auto keptHere = [&](size_t i) {
+      return std::binary_search(kept.begin() + static_cast<long>(s),
+                                kept.begin() + static_cast<long>(e) + 1, i);
+    };
+    for (size_t i = kept[s]; i <= kept[e]; ++i)
+      add(left[i], keptHere(i));
+    for (size_t i = kept[e] + 1; i-- > kept[s];)
+      add(right[i], keptHere(i));
+  };
+  constexpr size_t kMostRunsPerPiece = kMaxPieceVertices / 2 - 1;
+  Piece piece, best;
+  for (size_t s = 0; s + 1 < kept.size();) {
+    size_t bestEnd = s + 1;
+    buildRing(s, s + 1);
+    bool usable = MakeConvex(corners, best);
+    for (size_t e = s + 2; e < kept.size() && e - s <= kMostRunsPerPiece; ++e) {
+      buildRing(s, e);
+      if (!MakeConvex(corners, piece) || !HullFollowsRing(piece, ring, isCorner, tolerance))
+        break;
+      best = piece;
+      bestEnd = e;
+      usable = true;
+    }
+    if (usable)
+      out.Add({best.v, static_cast<size_t>(best.count)});
+    s = bestEnd;
+  }
 }
 
 }  // namespace ink::physics

@@ -92,6 +92,14 @@ void SplitOutline(std::span<const Vec2> localPath, std::span<const Vec2> bodyPat
 void SplitStroke(std::span<const Vec2> localPath, const Affine2& toBody, Vec2 offset,
                  size_t fromRung, ConvexList& out, std::vector<uint32_t>& ends);
 
+/// The pieces of a finished stroke's outline (as `SplitStroke` takes it), with few pieces:
+/// rungs whose two points lie within `tolerance` of the straight run between the rungs kept
+/// either side are dropped, and neighbouring quads are merged into convex pieces of up to 8
+/// vertices wherever every outline point they cover stays within `tolerance` of the merged
+/// piece's boundary. A stroke that folds too tightly to merge keeps its quads.
+void SplitStrokeSimplified(std::span<const Vec2> localPath, const Affine2& toBody, Vec2 offset,
+                           float tolerance, ConvexList& out);
+
 /// Area, first and second moments of a set of pieces at unit density, in double precision so
 /// that the parallel-axis sums stay exact enough. Edges count by their length instead.
 struct MassMoments {

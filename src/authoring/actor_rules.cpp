@@ -1,6 +1,8 @@
 #include "authoring/actor_rules.h"
 
+#include "actors/breakables.h"
 #include "actors/contact_names.h"
+#include "actors/force_zones.h"
 #include "actors/object_spawn_other_object.h"
 #include "actors/play_anim_obj.h"
 #include "actors/portal_object.h"
@@ -52,7 +54,43 @@ struct ActorChecker {
                        " is active: it would play as an actor of its own (set \"active\": false)");
   }
 
+  /// A breakable's figure has a crack for every count it shows and the break it ends with.
+  void CrackAnimations(const GameObject& go, const BreakObj& breakable) {
+    const SkeletonPlayer* player = breakable.sa.get();
+    if (!player)
+      return;
+    for (int left = breakable.countBreak - 1; left >= 1; --left) {
+      std::string crack = "Nut" + std::to_string(left);
+      if (!player->HasAnimation(crack))
+        Add(go, "its figure has no \"" + crack + "\" animation, which it plays with " +
+                    std::to_string(left) + " hits left");
+    }
+    if (!breakable.nameWin.empty() && !player->HasAnimation(breakable.nameWin))
+      Add(go,
+          "its figure has no \"" + breakable.nameWin + "\" animation, which it plays as it breaks");
+  }
+
+  /// A zone that acts on what enters it needs a trigger collider to notice it.
+  void TriggerZone(const GameObject& go, const char* what) {
+    const Collider2D* collider = go.GetComponent<Collider2D>();
+    if (!collider || !collider->isTrigger())
+      Add(go, std::string(what) + " without a trigger collider notices nothing that enters it");
+  }
+
   void Visit(const GameObject& go) {
+    if (const auto* breakable = go.GetComponent<BreakObj>())
+      CrackAnimations(go, *breakable);
+    if (const auto* zone = go.GetComponent<FanDir>()) {
+      if (!zone->myFan)
+        Add(go, "a fan zone without its fan (myFan) blows nothing");
+      TriggerZone(go, "a fan zone");
+    }
+    if (go.GetComponent<BoucingObj>())
+      TriggerZone(go, "a spring pad");
+    if (go.GetComponent<ChangeDirProtector>())
+      TriggerZone(go, "a turn zone");
+    if (const auto* seesaw = go.GetComponent<SeeSawObj>(); seesaw && !seesaw->hinge)
+      Add(go, "a seesaw without its hinge (hinge) has nothing to swing on");
     if (const auto* shooter = go.GetComponent<PlayAnimObj>()) {
       ShotTemplate(go, shooter->myLink.get());
       const SkeletonPlayer* player = shooter->sa.get();

@@ -46,6 +46,30 @@ TEST(ActorRules, ShootersPortalsAndPadsNeedTheirLinksAndLayers) {
   EXPECT_EQ(rules, expected);
 }
 
+TEST(ActorRules, BreakablesNeedEachCrackAndZonesTheirTriggersFansAndHinges) {
+  Harness harness(test::FixtureOptions());
+  std::vector<std::string> rules;
+  for (const RuleProblem& p : CheckActorRules("tools/BrokenBreakables"))
+    rules.push_back(p.rule);
+  std::vector<std::string> expected = {
+      "BrokenBreakables/Slab: its figure has no \"Nut4\" animation, which it plays with 4 hits "
+      "left",
+      "BrokenBreakables/Figure: its figure has no \"Nut1\" animation, which it plays with 1 hits "
+      "left",
+      "BrokenBreakables/Figure: its figure has no \"Crumble\" animation, which it plays as it "
+      "breaks",
+      "BrokenBreakables/Fan/Zone: a fan zone without its fan (myFan) blows nothing",
+      "BrokenBreakables/Fan/Solid: a fan zone without a trigger collider notices nothing that "
+      "enters it",
+      "BrokenBreakables/Spring: a spring pad without a trigger collider notices nothing that "
+      "enters it",
+      "BrokenBreakables/Turn: a turn zone without a trigger collider notices nothing that enters "
+      "it",
+      "BrokenBreakables/Seesaw: a seesaw without its hinge (hinge) has nothing to swing on",
+  };
+  EXPECT_EQ(rules, expected);
+}
+
 TEST(ActorRules, APortalOnALayerThatIgnoresTheHazardsIsReported) {
   Harness harness(test::FixtureOptions());
   IgnoredPair probe(Layers::kIgnoreProbe, Layers::kDefault);

@@ -37,6 +37,12 @@ void BouderMoreGame::Show(const InfoMoreGame& game) {
 }
 
 namespace {
+// Said in the log as well, so that a pick can be followed where no browser opens.
+void OpenGame(const InfoMoreGame& game) {
+  LogError("more game: opening {} ({})", Log::Printable(game.link), Log::Printable(game.nameGame));
+  AppInfo::OpenUrl(game.link);
+}
+
 void ClickSound() {
   if (MusicController::instance)
     MusicController::instance->SoundClickButton();
@@ -49,7 +55,7 @@ void BouderMoreGame::BtnMoreGame() {
     return;
   auto& rotation = data->moreGameLst.infoMoreGame;
   std::shared_ptr<InfoMoreGame> picked = rotation.front();
-  AppInfo::OpenUrl(picked->link);
+  OpenGame(*picked);
   data->saveMoreGame.indexClicked.push_back(picked->index);
   rotation.erase(rotation.begin());
   ClickSound();
@@ -68,7 +74,7 @@ void BouderMoreGame::BtnClick() {
   if (!data || index < 0 ||
       static_cast<size_t>(index) >= data->moreGameLstToComingSoon.infoMoreGame.size())
     return;
-  AppInfo::OpenUrl(data->moreGameLstToComingSoon.infoMoreGame[index]->link);
+  OpenGame(*data->moreGameLstToComingSoon.infoMoreGame[index]);
   ClickSound();
   EventController::MORE_GAME();
 }

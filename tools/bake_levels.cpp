@@ -37,7 +37,7 @@ int LevelNumberOf(const fs::path& file) {
 /// Every level template of the built-in resources, in level order.
 std::vector<fs::path> DefaultLevelFiles() {
   std::vector<fs::path> files;
-  fs::path folder = fs::path(INK_DEFAULT_RESOURCES) / "AllLevel";
+  fs::path folder = ink::Resources::BuiltInRoot() / "AllLevel";
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec))
     if (entry.is_regular_file() && LevelNumberOf(entry.path()) >= 0)

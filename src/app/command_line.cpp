@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "data/server_base.h"
 
@@ -34,7 +35,8 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 }  // namespace
 
 std::string UsageText() {
-  return "usage: inkguard [options]\n"
+  return "usage: inkguard [options]   (a value may also follow its option after '=', as in "
+         "--frames=5)\n"
          "  --help              show this text\n"
          "  --version           print the version\n"
          "  --data-dir DIR      keep saves and logs in DIR (default: the user data folder)\n"
@@ -50,7 +52,8 @@ std::string UsageText() {
          "  --report            print the outcome of the played level as one JSON line\n"
          "  --as-new-player     play on a first-run record when none is stored\n"
          "  --screenshot FILE   with --headless: draw the last frame into the PNG FILE\n"
-         "  --size WxH          window or screenshot size in pixels (default 540x960)\n"
+         "  --size WxH          window or screenshot size in pixels (default 540x960, or the\n"
+         "                      window's size when the game last closed)\n"
          "  --debug-physics     draw the colliders over the scene\n"
          "  --server URL        read catalogue.json, more-games.json and remote-config.json "
          "under URL\n";
@@ -59,7 +62,18 @@ std::string UsageText() {
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    // "--frames=5" is the same as "--frames 5"; the value after '=' may itself hold one.
+    std::optional<std::string> attached;
+    if (auto eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
+      attached = arg.substr(eq + 1);
+      arg.resize(eq);
+    }
     auto value = [&](std::string& into) {
+      if (attached) {
+        into = *attached;
+        attached.reset();
+        return true;
+      }
       if (i + 1 >= argc) {
         error = arg + " needs a value";
         return false;
@@ -124,6 +138,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         error = "--size needs WIDTHxHEIGHT in pixels, such as 540x960";
         return false;
       }
+      out.sizeGiven = true;
     } else if (arg == "--debug-physics") {
       out.debugPhysics = true;
     } else if (arg == "--server") {
@@ -135,6 +150,10 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
       }
     } else {
       error = "unknown option " + arg;
+      return false;
+    }
+    if (attached) {
+      error = arg + " takes no value";
       return false;
     }
   }

@@ -29,6 +29,8 @@ struct CommandLine {
   /// Window (or screenshot) size in pixels.
   int width = 540;
   int height = 960;
+  /// `--size` was given: it wins over the window size kept from the last run.
+  bool sizeGiven = false;
   /// Base address that the catalogue, cross-promotion and remote-configuration files are read
   /// under instead of the scenes' addresses; empty keeps those.
   std::string server;

@@ -8,17 +8,21 @@
 #include <filesystem>
 #include <iostream>
 #include <utility>
+#include <vector>
 
 #include "app/frame_pace.h"
 #include "app/game_area.h"
 #include "app/headless_run.h"
 #include "app/quit_signal.h"
+#include "app/window_icon.h"
+#include "app/window_placement.h"
 #include "platform/audio/audio.h"
 #include "platform/base/log.h"
 #include "platform/content/json.h"
 #include "platform/content/resources.h"
 #include "platform/core/time.h"
 #include "platform/host/harness.h"
+#include "platform/input/input.h"
 #include "platform/input/sdl_input.h"
 #include "platform/physics/physics_debug_draw.h"
 #include "platform/render/render.h"
@@ -52,11 +56,19 @@ struct Window {
       SDL_DestroyWindow(window);
   }
 
-  bool Open(int width, int height) {
-    window = SDL_CreateWindow("Inkguard", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                              height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // The size and position the window has when it is not full screen, kept for the next run.
+  WindowPlacement windowed;
+
+  bool Open(const WindowPlacement& placement) {
+    windowed = placement;
+    int x = placement.positioned ? placement.x : int(SDL_WINDOWPOS_CENTERED);
+    int y = placement.positioned ? placement.y : int(SDL_WINDOWPOS_CENTERED);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                   (placement.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window = SDL_CreateWindow("Inkguard", x, y, placement.width, placement.height, flags);
     if (!window)
       return false;
+    SetWindowIcon(window);
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer)
       renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -85,6 +97,31 @@ struct Window {
     input.SetGameOrigin(area.x, area.y + area.height);
   }
 
+  bool Fullscreen() const {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  }
+
+  void RememberWindowed() {
+    if (Fullscreen())
+      return;
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+    windowed.positioned = true;
+  }
+
+  void ToggleFullscreen() {
+    RememberWindowed();
+    if (SDL_SetWindowFullscreen(window, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+      LogError("window: full screen cannot be switched: {}", SDL_GetError());
+  }
+
+  WindowPlacement Placement() {
+    RememberWindowed();
+    WindowPlacement p = windowed;
+    p.fullscreen = Fullscreen();
+    return p;
+  }
+
   int DisplayRefresh() const {
     SDL_DisplayMode mode{};
     int display = SDL_GetWindowDisplayIndex(window);
@@ -93,6 +130,26 @@ struct Window {
     return mode.refresh_rate;
   }
 };
+
+// The displays as they are now, for a window placement kept from a run with other monitors.
+std::vector<DisplayArea> Displays() {
+  std::vector<DisplayArea> out;
+  for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0)
+      out.push_back({r.x, r.y, r.w, r.h});
+  }
+  return out;
+}
+
+WindowPlacement StartPlacement(const CommandLine& cl, const SettingsStore& store) {
+  WindowPlacement asked;
+  asked.width = cl.width;
+  asked.height = cl.height;
+  if (cl.sizeGiven)
+    return asked;
+  return FitToDisplays(LoadWindowPlacement(store, asked), Displays());
+}
 
 HarnessOptions DesktopOptions(const CommandLine& cl) {
   HarnessOptions o;
@@ -181,7 +238,8 @@ int PlayFrames(const CommandLine& cl, Window& win, SdlInput& input, Engine& engi
   for (;;) {
     uint64_t frameStart = SDL_GetPerformanceCounter();
     PumpEvents(win, input, engine, state);
-    if (!state.open || QuitRequested() || (cl.frames >= 0 && ran >= cl.frames))
+    if (!state.open || QuitRequested() || Application::quitRequested() ||
+        (cl.frames >= 0 && ran >= cl.frames))
       return ran;
     if (!state.Showing()) {
       SDL_WaitEventTimeout(nullptr, kHiddenPollMs);
@@ -193,13 +251,16 @@ int PlayFrames(const CommandLine& cl, Window& win, SdlInput& input, Engine& engi
     last = frameStart;
     engine.Frame(SecondsToTicks(std::clamp(seconds, 0.0, kMaxFrameSeconds)));
     ++ran;
+    if (Input::GetKeyDown(KeyCode::kF11))
+      win.ToggleFullscreen();
     PaceFrame(win, frameStart);
   }
 }
 
 // Closing the window is the app losing focus (the game saves then), then quitting.
-void CloseGame(Harness& harness) {
+void CloseGame(Harness& harness, Window& win) {
   harness.engine().SendApplicationFocus(false);
+  SaveWindowPlacement(harness.store(), win.Placement());
   harness.store().Flush();
 }
 
@@ -226,7 +287,7 @@ int RunWindowed(const CommandLine& cl) {
     Harness harness(std::move(options));
     ScopedAudioDevice audio;
     Window win;
-    if (!win.Open(cl.width, cl.height)) {
+    if (!win.Open(StartPlacement(cl, harness.store()))) {
       std::cerr << "inkguard: no window can be opened: " << SDL_GetError() << "\n";
       code = 1;
     } else {
@@ -240,7 +301,7 @@ int RunWindowed(const CommandLine& cl) {
         code = 1;
       }
       int ran = code == 0 ? PlayFrames(cl, win, input, harness.engine()) : 0;
-      CloseGame(harness);
+      CloseGame(harness, win);
       if (code == 0 && cl.frames >= 0)
         ReportFrames(harness.engine(), ran);
     }

@@ -31,8 +31,8 @@ namespace {
 
 constexpr const char* kColliderTypeNames[] = {"Polygon_Collider", "Edge_Collider"};
 constexpr const char* kOverlapNames[] = {"Follow_The_Edge", "Cut_After_Collision", "None"};
-constexpr const char* kCombinedKeyNames[] = {"None",   "Left",   "Right", "Up", "Down", "Space",
-                                             "Return", "Escape", "A",     "D",  "S",    "W"};
+constexpr const char* kCombinedKeyNames[] = {
+    "None", "Left", "Right", "Up", "Down", "Space", "Return", "Escape", "A", "D", "S", "W", "F11"};
 static_assert(std::size(kCombinedKeyNames) == static_cast<size_t>(KeyCode::kCount));
 
 std::vector<std::string> SplitAtCommas(const std::string& text) {

@@ -11,6 +11,7 @@
 #include "platform/core/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/operations.h"
+#include "platform/input/input.h"
 #include "screens/bouder_more_game.h"
 #include "screens/manager_level.h"
 #include "screens/text_need_translate.h"
@@ -78,6 +79,15 @@ void MenuController::Start() {
 
 void MenuController::Update() {
   ActiveRunTimeWarningInternet();
+  if (Input::GetKeyDown(KeyCode::kEscape))
+    GoBack();
+}
+
+void MenuController::GoBack() {
+  // A level that is already loading is past going back from.
+  if (CloseTopPopup() || (loadingPanel && loadingPanel->activeInHierarchy()))
+    return;
+  ShowQuitPanel();
 }
 
 void MenuController::CheckSession() {

@@ -50,6 +50,8 @@ class MenuController : public UIProperties {
   void Awake() override;
   void Start() override;
   void Update() override;
+  /// Escape: closes the popup in front, else asks before the game ends.
+  void GoBack();
 
   void SetLevelText();
   /// The zero-based level that the label names and PLAY starts.

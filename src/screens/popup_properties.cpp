@@ -2,15 +2,26 @@
 
 #include "audio/music_controller.h"
 #include "data/datacontroller.h"
+#include "platform/base/run_state.h"
 #include "platform/core/component_registry.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/operations.h"
+#include "platform/core/time.h"
 #include "platform/ui/ui.h"
 
 namespace ink {
 
 INK_REGISTER_COMPONENT(PopUpProperties);
 INK_REGISTER_COMPONENT(WarningInterNetPanel);
+INK_REGISTER_COMPONENT(QuitPopUp);
+
+namespace {
+// Popups are shown by activating their objects, in any order and from anywhere; the one shown
+// last is drawn in front and is the one a back key closes.
+uint64_t shown_counter = 0;
+INK_RUN_STATE_RESET([] { shown_counter = 0; });
+}  // namespace
 
 void PopUpProperties::Fields(FieldVisitor& v) {
   v.Field("scale", scale);
@@ -25,6 +36,10 @@ bool PopUpProperties::CallOperation(std::string_view op, const std::string& arg)
       {"CloseMe", &PopUpProperties::CloseMe},
       {"EndEvent", &PopUpProperties::EndEvent}};
   return table.Call(*this, op, arg);
+}
+
+void PopUpProperties::OnEnable() {
+  shownOrder_ = ++shown_counter;
 }
 
 void PopUpProperties::SetRect(bool setRect) {
@@ -61,10 +76,40 @@ bool PopUpProperties::IsShown() const {
   return gameObject()->activeInHierarchy();
 }
 
+PopUpProperties* PopUpProperties::Top() {
+  PopUpProperties* top = nullptr;
+  Engine* engine = Engine::Current();
+  if (!engine)
+    return nullptr;
+  for (const auto& go : engine->objects()) {
+    if (!go || !go->activeInHierarchy())
+      continue;
+    for (PopUpProperties* popup : go->GetComponents<PopUpProperties>())
+      if (popup->enabled() && (!top || popup->shownOrder_ > top->shownOrder_))
+        top = popup;
+  }
+  return top;
+}
+
 void WarningInterNetPanel::CloseMe() {
   PopUpProperties::CloseMe();
   if (MusicController::instance)
     MusicController::instance->SoundClickButton();
+}
+
+}  // namespace ink
+
+namespace ink {
+
+bool QuitPopUp::CallOperation(std::string_view op, const std::string& arg) {
+  static const OperationTable<QuitPopUp> table{{"ConfirmQuit", &QuitPopUp::ConfirmQuit}};
+  return table.Call(*this, op, arg) || PopUpProperties::CallOperation(op, arg);
+}
+
+void QuitPopUp::ConfirmQuit() {
+  if (musicController)
+    musicController->SoundClickButton();
+  Application::Quit();
 }
 
 }  // namespace ink

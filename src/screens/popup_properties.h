@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/base/math.h"
@@ -23,6 +24,7 @@ class PopUpProperties : public Component {
 
   void Fields(FieldVisitor& v) override;
   bool CallOperation(std::string_view op, const std::string& arg) override;
+  void OnEnable() override;
 
   /// Lays the popup out over its parent (when `setRect`) and links the shared controllers.
   void SetRect(bool setRect);
@@ -34,6 +36,11 @@ class PopUpProperties : public Component {
   void EndEvent();
   virtual void CloseMe();
   bool IsShown() const;
+  /// The shown popup that opened last, which is the one in front; nullptr when none is shown.
+  static PopUpProperties* Top();
+
+ private:
+  uint64_t shownOrder_ = 0;
 };
 
 /// The no-internet warning; its only action is closing.
@@ -41,6 +48,18 @@ class WarningInterNetPanel : public PopUpProperties {
   INK_COMPONENT(WarningInterNetPanel)
  public:
   void CloseMe() override;
+};
+
+}  // namespace ink
+
+namespace ink {
+
+/// Asks before the game ends: Escape on the menu opens it, its confirming button quits.
+class QuitPopUp : public PopUpProperties {
+  INK_COMPONENT(QuitPopUp)
+ public:
+  bool CallOperation(std::string_view op, const std::string& arg) override;
+  void ConfirmQuit();
 };
 
 }  // namespace ink

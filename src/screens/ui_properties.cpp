@@ -35,6 +35,7 @@ void UIProperties::Fields(FieldVisitor& v) {
   v.Field("canvasScaler", canvasScaler);
   v.Field("removeAdsPopup", removeAdsPopup);
   v.Field("helpPanel", helpPanel);
+  v.Field("quitPanel", quitPanel);
 }
 
 int UIProperties::AspectClass(int width, int height) {
@@ -130,6 +131,19 @@ void UIProperties::ShowSettingPanel() {
 void UIProperties::ShowSelectLevel() {
   if (auto* p = EnsurePopup(selectLevel, "SelectLevel_0"))
     p->gameObject()->SetActive(false);
+}
+
+void UIProperties::ShowQuitPanel() {
+  if (auto* p = EnsurePopup(quitPanel, "QuitPopUp_0"))
+    p->OpenMe();
+}
+
+bool UIProperties::CloseTopPopup() {
+  PopUpProperties* top = PopUpProperties::Top();
+  if (!top)
+    return false;
+  top->CloseMe();
+  return true;
 }
 
 void UIProperties::ShowRatePanel() {

@@ -11,6 +11,7 @@ class Camera;
 class CanvasScaler;
 class ManagerLevel;
 class PopUpProperties;
+class QuitPopUp;
 class RatingManager;
 class RemoveAdsPopUp;
 class SettingPopUp;
@@ -32,6 +33,7 @@ class UIProperties : public Component {
   Ref<CanvasScaler> canvasScaler;
   Ref<RemoveAdsPopUp> removeAdsPopup;
   Ref<HelpPanel> helpPanel;
+  Ref<QuitPopUp> quitPanel;
 
   /// The controller of the scene on screen (the menu's or the play scene's), for popups that
   /// must reach it.
@@ -49,6 +51,9 @@ class UIProperties : public Component {
   void ShowSettingPanel();
   void ShowSelectLevel();
   void ShowRatePanel();
+  void ShowQuitPanel();
+  /// Escape's first step on every screen: closes the popup in front; false when none is shown.
+  static bool CloseTopPopup();
 
   /// The aspect class of a width ÷ height ratio: −1, 0, 1 or 2.
   static int AspectClass(int width, int height);

@@ -6,9 +6,11 @@
 #include "platform/base/log.h"
 #include "platform/core/engine.h"
 #include "screens/menu_controller.h"
+#include "screens/popup_properties.h"
 #include "session/game_controller.h"
 #include "session/hand_tut.h"
 #include "session/level_controller.h"
+#include "session/result_presentation.h"
 #include "telemetry/event_controller.h"
 
 namespace ink {
@@ -154,6 +156,19 @@ void GameController::BtnBackSelectLV() {
 void GameController::BtnHome() {
   if (GuardP())
     LeaveForMenu(false, nullptr);
+}
+
+void GameController::GoBack() {
+  if (LoadingShown())
+    return;
+  // The result card is the end of the level, not a popup over it: closing it would leave the
+  // player before a finished level with no control to go on.
+  PopUpProperties* top = PopUpProperties::Top();
+  if (top && top != resultPanel.get()) {
+    top->CloseMe();
+    return;
+  }
+  LeaveForMenu(false, nullptr);
 }
 
 void GameController::BtnSkip(const std::string& name) {

@@ -17,6 +17,7 @@
 #include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/operations.h"
+#include "platform/input/input.h"
 #include "platform/ui/ui_controls.h"
 #include "screens/help_panel.h"
 #include "screens/popup_properties.h"
@@ -287,6 +288,8 @@ bool GameController::CheckPanelActive() {
 
 void GameController::Update() {
   ActiveRunTimeWarningInternet();
+  if (Input::GetKeyDown(KeyCode::kEscape))
+    GoBack();
   if (!CheckPanelActive() && state != STATE::RESULT && !lockDrawBecauseSpecialLevel &&
       drawingManager)
     drawingManager->OnUpdate();

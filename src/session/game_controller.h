@@ -99,6 +99,8 @@ class GameController : public UIProperties {
   void EventSkipLevel();
   void BtnHelp();
   void BtnRemoveAds();
+  /// Escape: closes the popup in front, else leaves the level for the menu.
+  void GoBack();
 
  private:
   bool LoadingShown() const;

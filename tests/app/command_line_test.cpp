@@ -37,6 +37,39 @@ TEST(CommandLine, SecondsTakeDecimalsAboveZero) {
   }
 }
 
+TEST(CommandLine, OptionsTakeTheirValueAfterAnEqualsSign) {
+  CommandLine cl;
+  std::string error;
+  ASSERT_TRUE(Parse({"--headless", "--frames=5", "--size=300x400", "--scene=Menu",
+                     "--resources=/tmp/a=b", "--level", "2"},
+                    cl, error))
+      << error;
+  EXPECT_EQ(cl.frames, 5);
+  EXPECT_EQ(cl.width, 300);
+  EXPECT_EQ(cl.height, 400);
+  EXPECT_TRUE(cl.sizeGiven);
+  EXPECT_EQ(cl.scene, "Menu");
+  ASSERT_EQ(cl.resourceRoots.size(), 1u);
+  EXPECT_EQ(cl.resourceRoots[0], "/tmp/a=b");
+  EXPECT_EQ(cl.level, 2);
+}
+
+TEST(CommandLine, EqualsFormsThatCannotBeMeant) {
+  struct Case {
+    const char* word;
+    const char* errorNames;
+  };
+  for (Case c : {Case{"--frames=", "--frames"}, Case{"--frames=-1", "--frames"},
+                 Case{"--headless=yes", "--headless takes no value"},
+                 Case{"--report=", "--report takes no value"},
+                 Case{"--colour=red", "unknown option --colour"}}) {
+    CommandLine cl;
+    std::string error;
+    EXPECT_FALSE(Parse({c.word}, cl, error)) << c.word;
+    EXPECT_NE(error.find(c.errorNames), std::string::npos) << c.word << ": " << error;
+  }
+}
+
 TEST(CommandLine, ServerTakesAWebAddressOnly) {
   CommandLine cl;
   std::string error;

@@ -188,6 +188,7 @@ TEST_P(EveryLanguage, MenuAndItsPopupsKeepEveryTextInsideItsBoxAndClearOfTheButt
   menu->ShowRemoveAdsPanel();
   menu->ShowRatePanel();
   menu->ShowWarningInternetPanel();
+  menu->ShowQuitPanel();
   h.Step();
   TextsFit check(h);
   for (const std::string& language : Localization::Languages()) {
@@ -195,10 +196,10 @@ TEST_P(EveryLanguage, MenuAndItsPopupsKeepEveryTextInsideItsBoxAndClearOfTheButt
     // button, the settings' beside theirs.
     for (PopUpProperties* popup : std::vector<PopUpProperties*>{
              menu->settingPanel.get(), menu->selectLevel.get(), menu->removeAdsPopup.get(),
-             menu->ratePanel.get(), menu->warningInternetPanel.get()}) {
+             menu->ratePanel.get(), menu->warningInternetPanel.get(), menu->quitPanel.get()}) {
       for (PopUpProperties* other : std::vector<PopUpProperties*>{
                menu->settingPanel.get(), menu->selectLevel.get(), menu->removeAdsPopup.get(),
-               menu->ratePanel.get(), menu->warningInternetPanel.get()})
+               menu->ratePanel.get(), menu->warningInternetPanel.get(), menu->quitPanel.get()})
         other->gameObject()->SetActive(other == popup);
       h.Step();
       check.CheckScene(language);

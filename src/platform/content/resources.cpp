@@ -23,7 +23,7 @@ struct CachedTemplate {
 };
 
 struct State {
-  std::vector<std::filesystem::path> roots{INK_DEFAULT_RESOURCES};
+  std::vector<std::filesystem::path> roots{BuiltInRoot()};
   std::map<std::string, std::unique_ptr<CachedTemplate>> templates;
   std::set<std::string> missing;
   std::set<std::string> loading;
@@ -36,6 +36,30 @@ State& S() {
 
 INK_RUN_STATE_RESET([] { ClearCache(); });
 }  // namespace
+
+std::optional<std::filesystem::path> InstalledRoot(const std::filesystem::path& program) {
+  // The program's folder, the installation prefix above it, and one more for lib/<name>/.
+  constexpr int kLevels = 3;
+  std::error_code ec;
+  std::filesystem::path dir = program.parent_path();
+  for (int i = 0; i < kLevels && !dir.empty(); ++i, dir = dir.parent_path()) {
+    std::filesystem::path candidate = dir / "share" / "inkguard";
+    if (std::filesystem::is_directory(candidate / "scenes", ec))
+      return candidate;
+    if (dir == dir.root_path())
+      break;
+  }
+  return std::nullopt;
+}
+
+std::filesystem::path BuiltInRoot() {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec)
+    if (auto installed = InstalledRoot(self))
+      return *installed;
+  return INK_DEFAULT_RESOURCES;
+}
 
 void SetRoot(const std::filesystem::path& root) {
   S().roots = {root};

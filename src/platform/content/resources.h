@@ -22,6 +22,13 @@ struct TemplateSource {
 /// The built-in resources, loaded by path relative to a resource folder ("AllLevel/level1" is
 /// resources/AllLevel/level1.json). Later roots added with `AddRoot` are searched first.
 namespace Resources {
+/// The game's own resources: `share/inkguard/` of the installation the running program belongs
+/// to, else the source tree's `resources/` (a program run from its build folder).
+std::filesystem::path BuiltInRoot();
+/// `share/inkguard/` of the installation holding `program` (in `bin/`, `games/` or a folder
+/// of `lib/`), found from the program's own path so that a moved installation still finds it;
+/// nullopt for a program that is not installed.
+std::optional<std::filesystem::path> InstalledRoot(const std::filesystem::path& program);
 void SetRoot(const std::filesystem::path& root);
 void AddRoot(const std::filesystem::path& root);
 const std::vector<std::filesystem::path>& Roots();

@@ -10,13 +10,17 @@ namespace ink {
 
 namespace {
 int target_frame_rate = -1;
+bool quit_requested = false;
 bool clock_fixed = false;
 // Kept in nanoseconds so that many small advances add up without rounding.
 int64_t fixed_utc_nanos = 0;
 int64_t fixed_steady_nanos = 0;
 int fixed_offset_seconds = 0;
 
-INK_RUN_STATE_RESET([] { target_frame_rate = -1; });
+INK_RUN_STATE_RESET([] {
+  target_frame_rate = -1;
+  quit_requested = false;
+});
 
 int64_t SystemUtcMillis() {
   using namespace std::chrono;
@@ -76,6 +80,12 @@ int targetFrameRate() {
 }
 void SetTargetFrameRate(int fps) {
   target_frame_rate = fps;
+}
+void Quit() {
+  quit_requested = true;
+}
+bool quitRequested() {
+  return quit_requested;
 }
 }  // namespace Application
 

@@ -37,6 +37,9 @@ namespace Application {
 /// The frame rate the game asks the desktop loop for; -1 means the display's rate.
 int targetFrameRate();
 void SetTargetFrameRate(int fps);
+/// Asks the program to end after this frame, as closing the window does.
+void Quit();
+bool quitRequested();
 }  // namespace Application
 
 /// A moment of the calendar clock, in milliseconds since 1970-01-01 in its own zone.

@@ -30,7 +30,7 @@ Harness::Harness(HarnessOptions options)
   RunState::ResetAll();
   Random::Seed(options_.seed);
 
-  Resources::SetRoot(INK_DEFAULT_RESOURCES);
+  Resources::SetRoot(Resources::BuiltInRoot());
   for (auto it = options_.resourceRoots.rbegin(); it != options_.resourceRoots.rend(); ++it)
     Resources::AddRoot(*it);
 

@@ -33,6 +33,7 @@ enum class KeyCode : int32_t {
   kD,
   kS,
   kW,
+  kF11,
   kCount
 };
 

@@ -32,6 +32,8 @@ KeyCode KeyOf(SDL_Keycode k) {
       return KeyCode::kS;
     case SDLK_w:
       return KeyCode::kW;
+    case SDLK_F11:
+      return KeyCode::kF11;
     default:
       return KeyCode::kNone;
   }

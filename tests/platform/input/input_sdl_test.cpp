@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/host/harness.h"
 #include "platform/input/sdl_input.h"
 
@@ -122,6 +124,17 @@ TEST_F(SdlInputTest, KeysArePressedOnceHeldAndReleased) {
   h.Step();
   EXPECT_FALSE(Input::GetKey(KeyCode::kLeft));
   EXPECT_TRUE(Input::GetKeyUp(KeyCode::kLeft));
+}
+
+TEST_F(SdlInputTest, TheBackAndFullScreenKeysReachTheGame) {
+  for (auto [sdl, key] :
+       {std::pair{SDLK_ESCAPE, KeyCode::kEscape}, std::pair{SDLK_F11, KeyCode::kF11}}) {
+    input.Feed(Key(SDL_KEYDOWN, sdl));
+    h.Step();
+    EXPECT_TRUE(Input::GetKeyDown(key)) << SDL_GetKeyName(sdl);
+    input.Feed(Key(SDL_KEYUP, sdl));
+    h.Step();
+  }
 }
 
 }  // namespace

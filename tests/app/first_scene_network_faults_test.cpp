@@ -30,8 +30,12 @@ constexpr double kCaseCapSeconds = 15;
 // A log line shows at most two outside texts of kMaxShownBytes, each escaped up to four times.
 constexpr size_t kLongestLogLine = 8 * Log::kMaxShownBytes + 300;
 
+// "9.999…": built in place, since GCC 12 at -O3 warns falsely about a literal added to a long
+// string.
 std::string HugeVersion() {
-  return "9." + std::string(900 * 1024, '9');
+  std::string version(900 * 1024 + 2, '9');
+  version[1] = '.';
+  return version;
 }
 
 class FirstSceneNetworkFaults : public ::testing::Test {

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "platform/core/component.h"
+// A registered component's link fields resolve through FindComponentOfType, defined with the
+// object; every file that registers a component gets it here, in or out of a unity batch.
+#include "platform/core/game_object.h"
 
 namespace ink {
 

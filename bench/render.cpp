@@ -89,22 +89,32 @@ double SecondsPerFrame(Harness& h, int frames, const std::function<void(int)>& b
   return std::chrono::duration<double>(BenchClock::now() - start).count() / frames;
 }
 
-// The same frame's triangles, already in pixels, filled by SDL in one call.
+// The same frame's triangles, already in pixels, filled by SDL in one call with no texture,
+// clip or sorting: the least any drawing of them can cost.
 double BareFillSeconds(Harness& h, OffscreenTarget& target, int frames) {
   DrawList list(Camera::MainView(target.width(), target.height()));
   BuildDrawList(h.engine(), list);
-  list.Flush(target.renderer());
-  size_t triangles = 0;
-  for (const auto& item : list.items())
-    triangles += item.indexCount / 3;
+  std::vector<Vertex> pixels;
+  std::vector<int> indices;
+  list.PixelTriangles(pixels, indices);
+  auto byte = [](float c) {
+    return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255));
+  };
+  std::vector<SDL_Vertex> vertices;
+  for (const Vertex& v : pixels)
+    vertices.push_back({{v.position.x, v.position.y},
+                        {byte(v.color.r), byte(v.color.g), byte(v.color.b), byte(v.color.a)},
+                        {v.uv.x, v.uv.y}});
+  SDL_SetRenderDrawBlendMode(target.renderer(), SDL_BLENDMODE_BLEND);
   auto start = BenchClock::now();
   for (int i = 0; i < frames; ++i) {
     SDL_SetRenderDrawColor(target.renderer(), 0, 0, 0, 255);
     SDL_RenderClear(target.renderer());
-    list.Flush(target.renderer());
+    SDL_RenderGeometry(target.renderer(), nullptr, vertices.data(), int(vertices.size()),
+                       indices.data(), int(indices.size()));
   }
   double s = std::chrono::duration<double>(BenchClock::now() - start).count() / frames;
-  std::printf("frame of %zu triangles in %zu pieces\n", triangles, list.items().size());
+  std::printf("frame of %zu triangles in %zu pieces\n", indices.size() / 3, list.items().size());
   return s;
 }
 

@@ -48,20 +48,6 @@ const char* BodyTypeName(RigidbodyType2D type) {
   }
 }
 
-std::vector<Vec2> FirstHintPath(const LevelController& level) {
-  std::vector<Vec2> path;
-  if (!level.allHint)
-    return path;
-  Transform* first = level.allHint->transform().GetChild(0);
-  DrawObj* hint = first ? first->gameObject()->GetComponent<DrawObj>() : nullptr;
-  if (!hint)
-    return path;
-  for (auto& point : hint->drawPoint)
-    if (point)
-      path.push_back(point->transform().position().xy());
-  return path;
-}
-
 Vec2 ToScreen(Vec2 world) {
   Camera* cam = Camera::main();
   if (!cam)
@@ -80,6 +66,20 @@ void UseReturningPlayerRecordWhenNoneIsStored(bool asNewPlayer) {
   save.rated = true;
 }
 }  // namespace
+
+std::vector<Vec2> FirstHintPath(const LevelController& level) {
+  std::vector<Vec2> path;
+  if (!level.allHint)
+    return path;
+  Transform* first = level.allHint->transform().GetChild(0);
+  DrawObj* hint = first ? first->gameObject()->GetComponent<DrawObj>() : nullptr;
+  if (!hint)
+    return path;
+  for (auto& point : hint->drawPoint)
+    if (point)
+      path.push_back(point->transform().position().xy());
+  return path;
+}
 
 bool ReadStrokeFile(const std::filesystem::path& file, std::vector<Vec2>& points,
                     std::string& error) {
@@ -234,23 +234,29 @@ std::vector<Vec2> FingerPath(const AutoplayStroke& stroke, const LevelController
 // Draws `finger` one point a frame, releases, and plays until the level is decided or `seconds`
 // have passed; returns the real time of the release in seconds.
 double Drive(Harness& harness, const std::vector<Vec2>& finger, float frameSeconds,
-             double seconds) {
+             const AutoplayOptions& options) {
+  auto step = [&](AutoplayFrame frame) {
+    if (options.stepFrame)
+      options.stepFrame(harness, frame);
+    else
+      harness.Step();
+  };
   harness.SetFrameSeconds(frameSeconds);
   harness.TouchDown(ToScreen(finger.front()));
-  harness.Step();
+  step(AutoplayFrame::kDrawing);
   for (size_t i = 1; i < finger.size() && !QuitRequested(); ++i) {
     harness.TouchMove(ToScreen(finger[i]));
-    harness.Step();
+    step(AutoplayFrame::kDrawing);
   }
   harness.TouchUp(ToScreen(finger.back()));
-  harness.Step();
+  step(AutoplayFrame::kRelease);
 
   double released = harness.engine().realTicks() / double(kTicksPerSecond);
-  double limit = released + seconds;
+  double limit = released + options.seconds;
   while (GameController::instance &&
          GameController::instance->state != GameController::STATE::RESULT &&
          harness.engine().realTicks() / double(kTicksPerSecond) < limit && !QuitRequested())
-    harness.Step();
+    step(AutoplayFrame::kPlaying);
   return released;
 }
 
@@ -298,7 +304,7 @@ std::string PlayLevel(Harness& harness, const AutoplayOptions& options, std::str
   std::vector<Vec2> finger = FingerPath(options.stroke, *session->levelController, frame, error);
   if (finger.empty())
     return {};
-  double released = Drive(harness, finger, frame, options.seconds);
+  double released = Drive(harness, finger, frame, options);
   if (QuitRequested()) {
     error = kStoppedBySignal;
     return {};

@@ -10,6 +10,7 @@
 namespace ink {
 
 class Harness;
+class LevelController;
 
 /// A scripted stroke for a headless play of one level.
 struct AutoplayStroke {
@@ -18,6 +19,9 @@ struct AutoplayStroke {
   std::filesystem::path file;
 };
 
+/// The part of a headless play a frame belongs to.
+enum class AutoplayFrame { kDrawing, kRelease, kPlaying };
+
 struct AutoplayOptions {
   int level = 1;  // 1-based
   AutoplayStroke stroke;
@@ -25,7 +29,14 @@ struct AutoplayOptions {
   bool asNewPlayer = false;
   /// Runs once the level is in play, before the stroke (a tool looks at the start here).
   std::function<void(Harness&)> whenPlayable;
+  /// Runs each frame from the first touch on in place of `Harness::Step` (a benchmark times
+  /// the frames here).
+  std::function<void(Harness&, AutoplayFrame)> stepFrame;
 };
+
+/// The world points of the level's first hint path, the one a hint stroke follows; empty when
+/// the level has none.
+std::vector<Vec2> FirstHintPath(const LevelController& level);
 
 /// Reads `{"points": [[x, y], ...]}`; false with `error` for anything else.
 bool ReadStrokeFile(const std::filesystem::path& file, std::vector<Vec2>& points,

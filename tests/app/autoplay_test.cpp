@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -138,6 +139,27 @@ TEST_F(Autoplay, ANewPlayerStartsAsAFirstRunDoesThroughTheMenu) {
     const SaveData& record = Datacontroller::instance->saveData;
     EXPECT_EQ(record.session == 1, asNewPlayer) << "runs counted: " << record.session;
   }
+}
+
+TEST_F(Autoplay, AFrameHookRunsEveryFrameFromTheTouchOnWithOneRelease) {
+  HarnessOptions options;
+  options.dataDir = data;
+  Harness harness(options);
+  AutoplayOptions play;
+  std::vector<AutoplayFrame> frames;
+  play.stepFrame = [&](Harness& h, AutoplayFrame frame) {
+    frames.push_back(frame);
+    h.Step();
+  };
+  std::string error;
+  auto report = ParseJson(PlayLevel(harness, play, error));
+  ASSERT_TRUE(report) << error;
+  EXPECT_EQ((*report)["result"], "won") << "the hook's frames are the play's frames";
+  EXPECT_EQ(std::count(frames.begin(), frames.end(), AutoplayFrame::kRelease), 1);
+  EXPECT_GT(std::count(frames.begin(), frames.end(), AutoplayFrame::kDrawing), 10);
+  EXPECT_GT(std::count(frames.begin(), frames.end(), AutoplayFrame::kPlaying), 60);
+  EXPECT_TRUE(std::is_sorted(frames.begin(), frames.end()))
+      << "drawing, then the release, then the play";
 }
 
 TEST(GlidePositions, MovesAtTheGivenSpeedAndRestsOnTheLastPoint) {

@@ -539,7 +539,7 @@ Vec2 MeasureText(std::string_view text, const TextStyle& style, float wrapWidth)
 // ---------------------------------------------------------------------------------------------
 // Flushing
 
-void DrawList::Flush(SDL_Renderer* renderer) {
+std::vector<uint32_t> DrawList::SortedItems() const {
   std::vector<uint32_t> sorted(items_.size());
   std::iota(sorted.begin(), sorted.end(), 0);
   auto key = [](const Item& i) {
@@ -548,7 +548,24 @@ void DrawList::Flush(SDL_Renderer* renderer) {
   };
   std::sort(sorted.begin(), sorted.end(),
             [&](uint32_t a, uint32_t b) { return key(items_[a]) < key(items_[b]); });
+  return sorted;
+}
 
+void DrawList::PixelTriangles(std::vector<Vertex>& vertices, std::vector<int>& indices) const {
+  vertices.clear();
+  indices.clear();
+  for (const PixelVertex& v : vertices_)
+    vertices.push_back(
+        {{v.x, v.y}, {v.r / 255.0f, v.g / 255.0f, v.b / 255.0f, v.a / 255.0f}, {v.u, v.v}});
+  for (uint32_t idx : SortedItems()) {
+    const Item& item = items_[idx];
+    indices.insert(indices.end(), indices_.begin() + item.firstIndex,
+                   indices_.begin() + item.firstIndex + item.indexCount);
+  }
+}
+
+void DrawList::Flush(SDL_Renderer* renderer) {
+  const std::vector<uint32_t> sorted = SortedItems();
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   // The software renderer places fractional corners inconsistently (a triangle can lose a row
   // that its neighbour does not cover), which shows as pinholes; on whole pixels it is exact.

@@ -272,6 +272,9 @@ class DrawList {
 
   /// Sorts and draws everything onto `renderer`.
   void Flush(SDL_Renderer* renderer);
+  /// Every triangle drawn so far, in target pixels and in the order `Flush` draws them, with
+  /// textures and clips left out: what a bare fill of the same frame hands the renderer.
+  void PixelTriangles(std::vector<Vertex>& vertices, std::vector<int>& indices) const;
   /// Forgets everything drawn so far and every clip (the order stays).
   void Clear();
 
@@ -305,6 +308,8 @@ class DrawList {
   void StrokePixels(std::span<const Vec2> pts, std::span<const float> widths,
                     std::span<const Color> colors, const StrokeStyle& style);
   void ClipItemsFrom(size_t firstItem, Vec2 a, Vec2 b, Vec2 inside);
+  /// The items' indices in drawing order.
+  std::vector<uint32_t> SortedItems() const;
 
   View view_;
   DrawOrder order_;

@@ -110,9 +110,20 @@ struct Window {
   }
 
   void ToggleFullscreen() {
+    bool leaving = Fullscreen();
     RememberWindowed();
-    if (SDL_SetWindowFullscreen(window, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    if (SDL_SetWindowFullscreen(window, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
       LogError("window: full screen cannot be switched: {}", SDL_GetError());
+      return;
+    }
+    // Not every window manager gives the window back its size and place; without this the
+    // full-screen size would be kept as the window's own.
+    if (leaving) {
+      SDL_SetWindowSize(window, windowed.width, windowed.height);
+      int x = windowed.positioned ? windowed.x : int(SDL_WINDOWPOS_CENTERED);
+      int y = windowed.positioned ? windowed.y : int(SDL_WINDOWPOS_CENTERED);
+      SDL_SetWindowPosition(window, x, y);
+    }
   }
 
   WindowPlacement Placement() {

@@ -10,6 +10,8 @@
 #include "platform/core/operations.h"
 #include "platform/ui/localization.h"
 #include "platform/ui/ui_controls.h"
+#include "screens/bouder_more_game.h"
+#include "screens/more_game_panel.h"
 #include "screens/text_need_translate.h"
 #include "session/game_controller.h"
 #include "session/level_controller.h"
@@ -108,16 +110,16 @@ bool ResultPanel::CallOperation(std::string_view op, const std::string& arg) {
   static const OperationTable<ResultPanel> table{{"BtnNext", &ResultPanel::BtnNext},
                                                  {"BtnReplay", &ResultPanel::BtnReplay},
                                                  {"BtnSelectLevel", &ResultPanel::BtnSelectLevel},
-                                                 {"BtnSkip", &ResultPanel::BtnSkip}};
+                                                 {"BtnSkip", &ResultPanel::BtnSkip},
+                                                 {"LoadMoreGame", &ResultPanel::LoadMoreGame}};
   return table.Call(*this, op, arg) || PopUpProperties::CallOperation(op, arg);
 }
 
 void ResultPanel::OpenMe() {
-  // The cross-promotion tile and panel stay hidden until the game has a catalogue of them.
   if (moreGameObj)
-    moreGameObj->SetActive(false);
+    moreGameObj->gameObject()->SetActive(false);
   if (moreGamePanel)
-    moreGamePanel->SetActive(false);
+    moreGamePanel->Close();
   PopUpProperties::OpenMe();
   if (!gameController) {
     gameController = GameController::instance;
@@ -132,6 +134,8 @@ void ResultPanel::OpenMe() {
     musicController->PlaySoundWinPopUp(true);
   SaveData* save = Datacontroller::Record();
   int levelNumber = save ? save->currentLevel + 1 : 1;
+  if (levelNumber == DataParam::CatalogueSize() && moreGamePanel)
+    moreGamePanel->Open();
   if (titleText)
     titleText->SetTerm(levelNumber == DataParam::CatalogueSize() ? "all done" : "well done");
   EventController::WIN_LEVEL_EVENT(levelNumber);
@@ -140,6 +144,10 @@ void ResultPanel::OpenMe() {
   LogError("IQ {}", DataParam::IQ);
   if (iqText)
     iqText->SetTermAndReplace("iq", std::to_string(DataParam::IQ));
+}
+
+void ResultPanel::LoadMoreGame() {
+  LoadMoreGameTile(moreGameObj ? moreGameObj->gameObject() : nullptr);
 }
 
 void ResultPanel::BtnNext() {

@@ -8,6 +8,8 @@
 
 namespace ink {
 
+class BouderMoreGame;
+class MoreGamePanel;
 class StatePlayer;
 class TermBinding;
 class Text;
@@ -49,8 +51,10 @@ class ResultPanel : public PopUpProperties {
  public:
   Ref<GameObject> btnNext;
   Ref<GameObject> btnSkip;
-  Ref<GameObject> moreGamePanel;
-  Ref<GameObject> moreGameObj;
+  /// The row of promoted games, opened after the last level is won.
+  Ref<MoreGamePanel> moreGamePanel;
+  /// The cross-promotion tile.
+  Ref<BouderMoreGame> moreGameObj;
   Ref<TextNeedTranslate> iqText;
   /// The card's title: "well done", or "all done" once the last level of the catalogue is won
   /// (next then starts again at the first).
@@ -59,6 +63,8 @@ class ResultPanel : public PopUpProperties {
   void Fields(FieldVisitor& v) override;
   bool CallOperation(std::string_view op, const std::string& arg) override;
   void OpenMe() override;
+  /// Fills or hides the cross-promotion tile; the template calls it when the card has appeared.
+  void LoadMoreGame();
   void BtnNext();
   void BtnReplay();
   void BtnSelectLevel();

@@ -5,8 +5,12 @@
 
 #include "data/server_base.h"
 #include "platform/base/app_info.h"
+#include "platform/ui/ui_scroll.h"
 #include "screens/bouder_more_game.h"
 #include "screens/menu_visit.h"
+#include "screens/more_game_panel.h"
+#include "session/game_controller.h"
+#include "session/result_presentation.h"
 #include "support/encoded_picture.h"
 #include "support/local_http_server.h"
 
@@ -54,6 +58,17 @@ class MoreGameTile : public ::testing::Test {
       return false;
     h.Step();
     return true;
+  }
+
+  /// From the menu to the play scene on level `level` (0-based), with the result card open.
+  ResultPanel* OpenResultCard(Harness& h, int level) {
+    Datacontroller::instance->saveData.currentLevel = level;
+    h.engine().LoadScene("GamePlay");
+    EXPECT_TRUE(h.RunUntil(
+        [] { return GameController::instance && GameController::instance->levelController; }, 600));
+    ResultPanel* card = GameController::instance->resultPanel.get();
+    card->OpenMe();
+    return card;
   }
 
   static GameObject* Tile() { return MenuController::instance->moreGameObj.get(); }
@@ -108,6 +123,70 @@ TEST_F(MoreGameTile, APickedGameIsOffTheTileAfterARestart) {
     EXPECT_EQ(Datacontroller::instance->moreGameLst.infoMoreGame.size(), 2u);
   }
   std::filesystem::remove_all(options.dataDir);
+}
+
+TEST_F(MoreGameTile, TheResultCardTileShowsTheGameAPressOpens) {
+  Harness h(test::FixtureOptions());
+  h.store().SetString(DataParam::SAVEDATA, R"({"session":4,"hightestLevel":99})");
+  ASSERT_TRUE(ReachMenuWithIcons(h));
+  ResultPanel* card = OpenResultCard(h, 2);
+  BouderMoreGame* tile = card->moreGameObj.get();
+  ASSERT_TRUE(tile);
+  // Hidden as the card opens, filled once it has appeared.
+  EXPECT_FALSE(tile->gameObject()->activeSelf());
+  h.StepSeconds(0.5);
+  ASSERT_TRUE(tile->gameObject()->activeInHierarchy());
+  EXPECT_EQ(tile->nameGameText->text, "Game 7");
+  for (int index : {7, 3}) {
+    test::TapCenterOf(h, tile->gameObject());
+    h.Step();
+    EXPECT_EQ(opened.back(), "https://example.org/" + std::to_string(index));
+  }
+  EXPECT_EQ(tile->nameGameText->text, "Game 5");
+  test::TapCenterOf(h, tile->gameObject());
+  h.Step();
+  EXPECT_FALSE(tile->gameObject()->activeSelf());
+  EXPECT_EQ(Datacontroller::instance->saveMoreGame.indexClicked, (std::vector<int32_t>{7, 3, 5}));
+  EXPECT_FALSE(card->moreGamePanel->gameObject()->activeSelf()) << "not the last level";
+}
+
+TEST_F(MoreGameTile, AfterTheLastLevelTheCardShowsTheRowOfGames) {
+  Harness h(test::FixtureOptions());
+  h.store().SetString(DataParam::SAVEDATA, R"({"session":4,"hightestLevel":99})");
+  ASSERT_TRUE(ReachMenuWithIcons(h));
+  ResultPanel* card = OpenResultCard(h, DataParam::CatalogueSize() - 1);
+  MoreGamePanel* panel = card->moreGamePanel.get();
+  ASSERT_TRUE(panel);
+  ASSERT_TRUE(panel->gameObject()->activeSelf());
+  ASSERT_EQ(panel->bouderMoreGame.size(), 4u);
+  EXPECT_EQ(panel->sc->horizontalNormalizedPosition(), 0);
+  std::vector<std::string> shown;
+  for (const auto& slot : panel->bouderMoreGame)
+    shown.push_back(slot->gameObject()->activeSelf() ? slot->nameGameText->text : "hidden");
+  EXPECT_EQ(shown, (std::vector<std::string>{"Game 7", "Game 3", "Game 5", "hidden"}));
+  // What the template stores is what collecting the row gives.
+  std::vector<BouderMoreGame*> stored;
+  for (const auto& slot : panel->bouderMoreGame)
+    stored.push_back(slot.get());
+  panel->Load();
+  for (size_t k = 0; k < stored.size(); ++k) {
+    EXPECT_EQ(panel->bouderMoreGame[k].get(), stored[k]);
+    EXPECT_EQ(stored[k]->index, static_cast<int>(k));
+  }
+
+  // A game picked in the row is opened and nothing else changes.
+  h.StepSeconds(0.5);
+  test::TapCenterOf(h, panel->bouderMoreGame[1]->gameObject());
+  h.Step();
+  ASSERT_FALSE(opened.empty());
+  EXPECT_EQ(opened.back(), "https://example.org/3");
+  EXPECT_TRUE(Datacontroller::instance->saveMoreGame.indexClicked.empty());
+  EXPECT_EQ(Datacontroller::instance->moreGameLst.infoMoreGame.size(), 3u);
+
+  // With nothing to show the row stays closed.
+  Datacontroller::instance->moreGameLstToComingSoon.infoMoreGame.clear();
+  card->OpenMe();
+  EXPECT_FALSE(panel->gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -28,8 +28,14 @@ foreach(size 16 32 48 64 128 256)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME ${INK_APP_ID}.png)
 endforeach()
-# Section 6 is the games' section of the manual.
-install(FILES ${CMAKE_SOURCE_DIR}/dist/inkguard.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# Section 6 is the games' section of the manual; Debian keeps manual pages compressed, and
+# -n leaves the time out so that the same page gives the same file.
+find_program(GZIP_PROGRAM gzip REQUIRED)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/inkguard.6.gz
+  COMMAND ${GZIP_PROGRAM} -9 -n -c ${CMAKE_SOURCE_DIR}/dist/inkguard.6 > ${CMAKE_BINARY_DIR}/inkguard.6.gz
+  DEPENDS ${CMAKE_SOURCE_DIR}/dist/inkguard.6 VERBATIM)
+add_custom_target(inkguard_man ALL DEPENDS ${CMAKE_BINARY_DIR}/inkguard.6.gz)
+install(FILES ${CMAKE_BINARY_DIR}/inkguard.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 

@@ -37,7 +37,7 @@ fi
 share="$work/moved/share"
 for f in applications/org.inkguard.Inkguard.desktop metainfo/org.inkguard.Inkguard.metainfo.xml \
   icons/hicolor/scalable/apps/org.inkguard.Inkguard.svg \
-  icons/hicolor/256x256/apps/org.inkguard.Inkguard.png man/man6/inkguard.6 \
+  icons/hicolor/256x256/apps/org.inkguard.Inkguard.png man/man6/inkguard.6.gz \
   doc/inkguard/copyright; do
   [[ -f "$share/$f" ]] || fail "$f is not installed"
 done

@@ -368,8 +368,26 @@ void DrawList::TexturedQuad(const Affine& model, Texture& texture, const Rect& b
   Triangles(model, v, kQuad, &texture);
 }
 
+namespace {
+bool SameShape(const Sprite& a, const Sprite& b) {
+  return a.shape == b.shape && a.size == b.size && a.radius == b.radius && a.pivot == b.pivot &&
+         a.points == b.points && a.fill == b.fill && a.outline == b.outline &&
+         a.outlineWidth == b.outlineWidth;
+}
+}  // namespace
+
+bool DrawList::ShapeMesh::Matches(const Sprite& sprite, const Rect& box, const Color& tint,
+                                  float fillX, float alpha, const Affine& full) const {
+  // Tessellated in pixels, a shape comes out the same wherever it is moved to; its turn and
+  // scale decide its curves and outline.
+  return built_ && full.m[0][0] == full_.m[0][0] && full.m[0][1] == full_.m[0][1] &&
+         full.m[1][0] == full_.m[1][0] && full.m[1][1] == full_.m[1][1] && fillX == fillX_ &&
+         alpha == alpha_ && tint == tint_ && box.x == box_.x && box.y == box_.y &&
+         box.width == box_.width && box.height == box_.height && SameShape(sprite, sprite_);
+}
+
 void DrawList::DrawSprite(const Affine& model, const Sprite& sprite, const Rect& box,
-                          const Color& tint, float fillX) {
+                          const Color& tint, float fillX, ShapeMesh* mesh) {
   fillX = std::clamp(fillX, 0.0f, 1.0f);
   if (fillX <= 0 || box.width == 0 || box.height == 0)
     return;
@@ -391,6 +409,25 @@ void DrawList::DrawSprite(const Affine& model, const Sprite& sprite, const Rect&
   Rect local = sprite.LocalRect();
   if (local.width <= 0 || local.height <= 0)
     return;
+  const Affine outer = SpaceToPixels() * model;
+  if (mesh && mesh->Matches(sprite, box, tint, fillX, alpha_, outer)) {
+    const float dx = outer.t.x - mesh->full_.t.x, dy = outer.t.y - mesh->full_.t.y;
+    const int base = int(vertices_.size());
+    for (PixelVertex v : mesh->vertices_) {
+      v.x += dx;
+      v.y += dy;
+      vertices_.push_back(v);
+    }
+    size_t next = 0;
+    for (uint32_t count : mesh->itemIndexCounts_) {
+      BeginItem(nullptr);
+      for (uint32_t k = 0; k < count; ++k)
+        indices_.push_back(base + mesh->indices_[next++]);
+      EndItem();
+    }
+    return;
+  }
+  const size_t firstVertex = vertices_.size();
   // The shape's own box maps onto `box`.
   Affine fit;
   fit.m[0][0] = box.width / local.width;
@@ -432,6 +469,24 @@ void DrawList::DrawSprite(const Affine& model, const Sprite& sprite, const Rect&
     float cut = box.x + box.width * fillX;
     ClipItemsFrom(firstItem, ToPixels(full, {cut, box.y}), ToPixels(full, {cut, box.yMax()}),
                   ToPixels(full, box.min()));
+  }
+  if (!mesh)
+    return;
+  mesh->built_ = true;
+  mesh->sprite_ = sprite;
+  mesh->box_ = box;
+  mesh->tint_ = tint;
+  mesh->fillX_ = fillX;
+  mesh->alpha_ = alpha_;
+  mesh->full_ = outer;
+  mesh->vertices_.assign(vertices_.begin() + long(firstVertex), vertices_.end());
+  mesh->indices_.clear();
+  mesh->itemIndexCounts_.clear();
+  for (size_t i = firstItem; i < items_.size(); ++i) {
+    const Item& item = items_[i];
+    for (uint32_t k = 0; k < item.indexCount; ++k)
+      mesh->indices_.push_back(indices_[item.firstIndex + k] - int(firstVertex));
+    mesh->itemIndexCounts_.push_back(item.indexCount);
   }
 }
 

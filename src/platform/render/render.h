@@ -262,11 +262,14 @@ class DrawList {
   /// A triangle strip (vertex i, i+1, i+2 form a triangle), optionally textured.
   void TriangleStrip(const Affine& model, std::span<const Vertex> vertices,
                      Texture* texture = nullptr);
+  class ShapeMesh;
   /// `sprite` mapped from its own box onto `box` (boxes and rounded boxes are drawn at `box`
   /// with their radius and outline in the model's units), tinted; `fillX` < 1 keeps only the
-  /// left part of it (a horizontal fill).
+  /// left part of it (a horizontal fill). A vector shape drawn with `mesh` is tessellated only
+  /// when it differs from the last time `mesh` was used or turns or scales on screen; a shape
+  /// that only moves takes the kept triangles, moved.
   void DrawSprite(const Affine& model, const Sprite& sprite, const Rect& box, const Color& tint,
-                  float fillX = 1);
+                  float fillX = 1, ShapeMesh* mesh = nullptr);
   /// Text placed in `box` by the style's anchor (a zero-size box places it around a point).
   void Text(const Affine& model, std::string_view text, const TextStyle& style, const Rect& box);
 
@@ -323,6 +326,27 @@ class DrawList {
   std::vector<Item> items_;
   std::vector<std::shared_ptr<Texture>> keepAlive_;
   uint32_t sequence_ = 0;
+};
+
+/// The triangles a vector sprite was last drawn with, in target pixels, kept by whoever draws
+/// it (see `DrawList::DrawSprite`).
+class DrawList::ShapeMesh {
+ private:
+  friend class DrawList;
+  bool Matches(const Sprite& sprite, const Rect& box, const Color& tint, float fillX, float alpha,
+               const Affine& full) const;
+
+  bool built_ = false;
+  Sprite sprite_;
+  Rect box_;
+  Color tint_;
+  float fillX_ = 1;
+  float alpha_ = 1;
+  Affine full_;
+  std::vector<PixelVertex> vertices_;
+  /// Indices into `vertices_`, and how many of them each drawn item takes.
+  std::vector<int> indices_;
+  std::vector<uint32_t> itemIndexCounts_;
 };
 
 /// Anything the render system draws (sprites, lines, text, skeletons, UI graphics). Each frame

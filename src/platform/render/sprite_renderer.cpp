@@ -28,7 +28,7 @@ void SpriteRenderer::Draw(DrawList& list) {
   if (sprite.empty())
     return;
   list.DrawSprite(transform().LocalToWorld() * FlipAffine(flipX, flipY), sprite, sprite.LocalRect(),
-                  color);
+                  color, 1, &mesh_);
 }
 
 Bounds SpriteRenderer::bounds() const {

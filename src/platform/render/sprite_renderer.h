@@ -19,6 +19,9 @@ class SpriteRenderer : public Renderer {
   void Draw(DrawList& list) override;
   /// The sprite's box through the object's transform (scale included), as a world box.
   Bounds bounds() const override;
+
+ private:
+  DrawList::ShapeMesh mesh_;
 };
 
 }  // namespace ink

@@ -49,12 +49,12 @@ void Image::DrawGraphic(DrawList& list, const Affine& model, const Color& tint) 
       s.shape = ShapeKind::kBox;
       return s;
     }();
-    list.DrawSprite(model, kPlain, box, tint, fill);
+    list.DrawSprite(model, kPlain, box, tint, fill, &mesh_);
     return;
   }
   if (preserveAspect)
     box = FitAspect(box, sprite.LocalRect());
-  list.DrawSprite(model, sprite, box, tint, fill);
+  list.DrawSprite(model, sprite, box, tint, fill, &mesh_);
 }
 
 void RawImage::Fields(FieldVisitor& v) {

@@ -32,6 +32,9 @@ class Image : public Graphic {
 
   void Fields(FieldVisitor& v) override;
   void DrawGraphic(DrawList& list, const Affine& model, const Color& tint) override;
+
+ private:
+  DrawList::ShapeMesh mesh_;
 };
 
 /// A texture stretched over the rectangle: a PNG named in the file, or one set by code (a

@@ -3,24 +3,16 @@
 #include "platform/base/run_state.h"
 #include "platform/core/engine.h"
 #include "platform/services/house_ads.h"
-#include "platform/services/service_slot.h"
+#include "platform/services/service_pump.h"
 
 namespace ink {
 
 void AdMediationService::Post(std::function<void(AdMediationEvents&)> raise) {
-  std::lock_guard lock(mutex_);
-  posted_.push_back(std::move(raise));
+  posted_.Post([this, raise = std::move(raise)] { raise(events_); });
 }
 
 void AdMediationService::DeliverPosted() {
-  std::vector<std::function<void(AdMediationEvents&)>> batch;
-  {
-    std::lock_guard lock(mutex_);
-    batch.swap(posted_);
-  }
-  // Events that handlers post wait for the next delivery.
-  for (auto& raise : batch)
-    raise(events_);
+  posted_.RunPosted();
 }
 
 namespace AdMediation {
@@ -32,14 +24,10 @@ ServiceSlot<AdMediationService>& AdMediationSlot() {
 }
 INK_RUN_STATE_RESET([] { AdMediationSlot().Reset(); });
 
-class AdMediationPump : public EngineSystem {
- public:
-  void AfterInput() override { Pump(Engine::Current()->unscaledDeltaTime()); }
-};
-
 // After the UI system, so that a press on an ad's own controls is handled in the same frame.
-[[maybe_unused]] const bool kAdMediationPumpRegistered =
-    RegisterSystem("ad mediation", 110, [] { return std::make_unique<AdMediationPump>(); });
+[[maybe_unused]] const bool kAdMediationPumpRegistered = RegisterSystem("ad mediation", 110, [] {
+  return std::make_unique<ServicePump<AdMediationService, AdMediationSlot>>();
+});
 }  // namespace
 
 AdMediationService& Service() {
@@ -55,12 +43,7 @@ void Install(std::shared_ptr<AdMediationService> service) {
 }
 
 void Pump(float realSeconds) {
-  // The back-end may be replaced by a handler; keep this one alive through its delivery.
-  std::shared_ptr<AdMediationService> service = Current() ? AdMediationSlot().Shared() : nullptr;
-  if (!service)
-    return;
-  service->Update(realSeconds);
-  service->DeliverPosted();
+  PumpSlot(AdMediationSlot(), realSeconds);
 }
 
 }  // namespace AdMediation

@@ -6,12 +6,12 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/base/math.h"
 #include "platform/core/object.h"
+#include "platform/services/posted_calls.h"
 
 namespace ink {
 
@@ -133,8 +133,7 @@ class AdMediationService {
 
  private:
   AdMediationEvents events_;
-  std::mutex mutex_;
-  std::vector<std::function<void(AdMediationEvents&)>> posted_;
+  PostedCalls posted_;
 };
 
 namespace AdMediation {

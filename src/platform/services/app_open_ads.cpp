@@ -3,7 +3,7 @@
 #include "platform/base/run_state.h"
 #include "platform/core/engine.h"
 #include "platform/services/house_app_open_ads.h"
-#include "platform/services/service_slot.h"
+#include "platform/services/service_pump.h"
 
 namespace ink {
 
@@ -33,19 +33,11 @@ void AppOpenAd::RaisePaid(const AdValue& value) const {
 }
 
 void AppOpenAdService::Post(std::function<void()> call) {
-  std::lock_guard lock(mutex_);
-  posted_.push_back(std::move(call));
+  posted_.Post(std::move(call));
 }
 
 void AppOpenAdService::DeliverPosted() {
-  std::vector<std::function<void()>> batch;
-  {
-    std::lock_guard lock(mutex_);
-    batch.swap(posted_);
-  }
-  // What the calls post in turn waits for the next delivery.
-  for (auto& call : batch)
-    call();
+  posted_.RunPosted();
 }
 
 namespace AppOpenAds {
@@ -57,14 +49,10 @@ ServiceSlot<AppOpenAdService>& AppOpenAdSlot() {
 }
 INK_RUN_STATE_RESET([] { AppOpenAdSlot().Reset(); });
 
-class AppOpenAdPump : public EngineSystem {
- public:
-  void AfterInput() override { Pump(Engine::Current()->unscaledDeltaTime()); }
-};
-
 // After the UI system, so that a press on the card's close button is handled in the same frame.
-[[maybe_unused]] const bool kAppOpenAdPumpRegistered =
-    RegisterSystem("app-open ads", 111, [] { return std::make_unique<AppOpenAdPump>(); });
+[[maybe_unused]] const bool kAppOpenAdPumpRegistered = RegisterSystem("app-open ads", 111, [] {
+  return std::make_unique<ServicePump<AppOpenAdService, AppOpenAdSlot>>();
+});
 }  // namespace
 
 AppOpenAdService& Service() {
@@ -80,12 +68,7 @@ void Install(std::shared_ptr<AppOpenAdService> service) {
 }
 
 void Pump(float realSeconds) {
-  // A call may install another back-end; keep this one alive through its delivery.
-  std::shared_ptr<AppOpenAdService> service = Current() ? AppOpenAdSlot().Shared() : nullptr;
-  if (!service)
-    return;
-  service->Update(realSeconds);
-  service->DeliverPosted();
+  PumpSlot(AppOpenAdSlot(), realSeconds);
 }
 
 }  // namespace AppOpenAds

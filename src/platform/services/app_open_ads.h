@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
+
+#include "platform/services/posted_calls.h"
 
 namespace ink {
 
@@ -72,8 +72,7 @@ class AppOpenAdService {
   void DeliverPosted();
 
  private:
-  std::mutex mutex_;
-  std::vector<std::function<void()>> posted_;
+  PostedCalls posted_;
 };
 
 namespace AppOpenAds {

@@ -152,11 +152,14 @@ void ChangeDirProtector::OnTriggerEnter2D(Collider2D* other) {
       session->LoseFunc(false);
     return;
   }
-  Transform& box = other->gameObject()->transform();
-  Vec3 angles = box.localEulerAngles();
+  // The figure and the walk belong to the protector, not to its hit box child: turning the box
+  // alone would change nothing that shows, so the protector is turned, as a portal exit does.
+  Protector* owner = HitBoxOwner(*other->gameObject());
+  Transform& turned = owner ? owner->transform() : other->gameObject()->transform();
+  Vec3 angles = turned.localEulerAngles();
   rotateTemp = {angles.x, rot};
-  box.SetLocalEulerAngles({angles.x, rot, 0});
-  LogError("{}: {} turned to {}", gameObject()->name, other->gameObject()->name, rot);
+  turned.SetLocalEulerAngles({angles.x, rot, 0});
+  LogError("{}: {} turned to {}", gameObject()->name, turned.gameObject()->name, rot);
 }
 
 void SeeSawObj::Fields(FieldVisitor& v) {

@@ -56,7 +56,7 @@ class ChangeDirProtector : public Component {
   /// The rotation applied last: X and Y angles.
   Vec2 rotateTemp;
   bool bouderKillProtect = false;
-  /// The Y angle, in degrees, given to a protector's hit box that enters.
+  /// The Y angle, in degrees, given to the protector whose hit box enters.
   float rot = 0;
 
   void Fields(FieldVisitor& v) override;

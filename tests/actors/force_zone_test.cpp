@@ -269,18 +269,22 @@ TEST_F(ForceZone, AnUnarmedOrOutOfPlayBouncerKicksNothing) {
   }
 }
 
-TEST_F(ForceZone, ATurnZoneTurnsTheHitBoxAndResetsItsTilt) {
+TEST_F(ForceZone, ATurnZoneTurnsTheProtectorSoThatItWalksBackAndResetsItsTilt) {
   FallingProtector p;
-  p.hitBox->transform().SetLocalEulerAngles({10, 0, 25});
+  p.body->SetGravityScale(0);
+  p.protector->activeMove = 1;
+  p.protector->transform().SetLocalEulerAngles({10, 0, 25});
   auto* turn = GameObject::Create("TurnZone")->AddComponent<ChangeDirProtector>();
   turn->rot = 180;
   session->state = STATE::BEGIN;
   turn->OnTriggerEnter2D(p.box);
-  Vec3 angles = p.hitBox->transform().localEulerAngles();
+  Vec3 angles = p.protector->transform().localEulerAngles();
   EXPECT_NEAR(angles.x, 10, 1e-3f);
   EXPECT_NEAR(angles.y, 180, 1e-3f);
   EXPECT_NEAR(angles.z, 0, 1e-3f);
   EXPECT_EQ(turn->rotateTemp, (Vec2{10, 180}));
+  h.Step();
+  EXPECT_LT(p.body->velocity().x, 0) << "he walks the other way";
   turn->OnTriggerEnter2D(GameObject::Create("Rock")->AddComponent<CircleCollider2D>());
   EXPECT_EQ(session->state, STATE::BEGIN) << "a turn zone never judges";
 }

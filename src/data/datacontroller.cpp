@@ -224,7 +224,13 @@ Routine Datacontroller::DownloadImage(std::string url, int32_t i) {
     co_return;
   }
   std::shared_ptr<const ImagePixels> pixels = request->texture();
-  texture = Texture::FromRgba(pixels->width, pixels->height, pixels->rgba.data(), url);
+  std::shared_ptr<Texture> icon =
+      pixels ? Texture::FromRgba(pixels->width, pixels->height, pixels->rgba.data(), url) : nullptr;
+  if (!icon) {
+    LogError("======the icon {} could not be made into a texture", Log::Printable(url));
+    co_return;
+  }
+  texture = icon;
   target->myTexture = texture;
   LogError("======texture ok");
 }

@@ -89,7 +89,7 @@ void AppOpenAdManager::ShowAdIfAvailable() {
   LogError("======available:{}:{}:{}:{}", IsAdAvailable(), isShowingAd,
            ad ? Log::Printable(ad->adUnitId()) : std::string("none"), HoursSinceLoad());
   bool removeAds = Datacontroller::instance && Datacontroller::instance->saveData.removeAds;
-  if (!IsAdAvailable() || isShowingAd || removeAds)
+  if (!IsAdAvailable() || isShowingAd || showAsked_ || removeAds)
     return;
   std::weak_ptr<AppOpenAdManager> self = weak_from_this();
   auto with = [self](auto handler) {
@@ -138,7 +138,7 @@ void AppOpenAdManager::HandlePaidEvent(const AdValue& value) {
 }
 
 void AppOpenAdManager::Freeze() {
-  frozeGame_ = true;
+  showAsked_ = true;
   Time::SetTimeScale(0);
   if (MusicController* sound = MusicController::instance.get()) {
     sound->MuteAllMusic();
@@ -147,9 +147,9 @@ void AppOpenAdManager::Freeze() {
 }
 
 void AppOpenAdManager::Unfreeze() {
-  if (!frozeGame_)
+  if (!showAsked_)
     return;
-  frozeGame_ = false;
+  showAsked_ = false;
   Time::SetTimeScale(1);
   if (MusicController* sound = MusicController::instance.get()) {
     sound->ChangeSettingMusic();

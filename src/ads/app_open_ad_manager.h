@@ -65,7 +65,9 @@ class AppOpenAdManager : public std::enable_shared_from_this<AppOpenAdManager> {
   void Freeze();
   void Unfreeze();
 
-  bool frozeGame_ = false;
+  /// A show was asked for and has not ended; the ad's own presented event may come a frame
+  /// later, and a second show meanwhile would fail and give the game back under the card.
+  bool showAsked_ = false;
 };
 
 }  // namespace ink

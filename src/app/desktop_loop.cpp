@@ -198,6 +198,7 @@ void PumpEvents(Window& win, SdlInput& input, Engine& engine, WindowState& state
     if (e.type == SDL_QUIT) {
       state.open = false;
     } else if (e.type == SDL_WINDOWEVENT) {
+      bool wasShowing = state.Showing();
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           win.UpdateSize(input);
@@ -210,25 +211,21 @@ void PumpEvents(Window& win, SdlInput& input, Engine& engine, WindowState& state
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
           state.minimized = true;
-          engine.SendApplicationPause(true);
           break;
         case SDL_WINDOWEVENT_RESTORED:
-          if (state.minimized)
-            engine.SendApplicationPause(false);
           state.minimized = false;
           break;
         case SDL_WINDOWEVENT_HIDDEN:
-          if (state.Showing())
-            engine.SendApplicationPause(true);
           state.hidden = true;
           break;
         case SDL_WINDOWEVENT_SHOWN:
-          // Coming back from hidden is a resume, like coming back from minimised; the window's
-          // first showing is none.
-          if (std::exchange(state.hidden, false) && state.Showing())
-            engine.SendApplicationPause(false);
+          state.hidden = false;
           break;
       }
+      // Unmapping a window reports it both hidden and minimised, and mapping it both shown and
+      // restored: the game pauses and resumes once, when it stops or starts being seen.
+      if (state.Showing() != wasShowing)
+        engine.SendApplicationPause(!state.Showing());
     }
   }
 }

@@ -176,6 +176,15 @@ TEST_F(AppOpenAdFlow, AResumeWhileTheAdIsOnScreenShowsNothingMore) {
   EXPECT_TRUE(log.Contains("======available:true:true:tier-1:"));
 }
 
+TEST_F(AppOpenAdFlow, TwoResumesBeforeTheAdHasPresentedShowItOnce) {
+  AppOpenAdManager::ConfigOpenApp = false;
+  Fill();
+  Resume();
+  Resume();
+  EXPECT_EQ(sdk->CallCount("Show"), 1);
+  EXPECT_EQ(Time::timeScale(), 0);
+}
+
 TEST_F(AppOpenAdFlow, AShowFailureGivesTheGameBackDropsTheAdAndLoadsAgain) {
   Fill();
   sdk->ClearCalls();

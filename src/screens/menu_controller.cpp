@@ -85,7 +85,7 @@ void MenuController::Update() {
 
 void MenuController::GoBack() {
   // A level that is already loading is past going back from.
-  if (CloseTopPopup() || (loadingPanel && loadingPanel->activeInHierarchy()))
+  if (CloseFullScreenAd() || CloseTopPopup() || (loadingPanel && loadingPanel->activeInHierarchy()))
     return;
   ShowQuitPanel();
 }

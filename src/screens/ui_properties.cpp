@@ -9,6 +9,7 @@
 #include "platform/input/input.h"
 #include "platform/net/web.h"
 #include "platform/render/camera.h"
+#include "platform/services/house_ad_card.h"
 #include "platform/ui/ui.h"
 #include "screens/help_panel.h"
 #include "screens/manager_level.h"
@@ -136,6 +137,15 @@ void UIProperties::ShowSelectLevel() {
 void UIProperties::ShowQuitPanel() {
   if (auto* p = EnsurePopup(quitPanel, "QuitPopUp_0"))
     p->OpenMe();
+}
+
+bool UIProperties::CloseFullScreenAd() {
+  Engine* engine = Engine::Current();
+  HouseAdCard* card = engine ? engine->FindObjectOfType<HouseAdCard>() : nullptr;
+  if (!card)
+    return false;
+  card->Close();
+  return true;
 }
 
 bool UIProperties::CloseTopPopup() {

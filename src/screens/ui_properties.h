@@ -52,7 +52,10 @@ class UIProperties : public Component {
   void ShowSelectLevel();
   void ShowRatePanel();
   void ShowQuitPanel();
-  /// Escape's first step on every screen: closes the popup in front; false when none is shown.
+  /// Escape's first step on every screen: a full-screen ad is above everything, and Escape is
+  /// its close button (which does nothing until the ad may be closed); false when none is shown.
+  static bool CloseFullScreenAd();
+  /// Escape's next step: closes the popup in front; false when none is shown.
   static bool CloseTopPopup();
 
   /// The aspect class of a width ÷ height ratio: −1, 0, 1 or 2.

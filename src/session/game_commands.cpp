@@ -159,7 +159,7 @@ void GameController::BtnHome() {
 }
 
 void GameController::GoBack() {
-  if (LoadingShown())
+  if (LoadingShown() || CloseFullScreenAd())
     return;
   // The result card is the end of the level, not a popup over it: closing it would leave the
   // player before a finished level with no control to go on.

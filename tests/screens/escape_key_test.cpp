@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/engine.h"
 #include "platform/core/time.h"
+#include "platform/services/house_ad_card.h"
 #include "screens/help_panel.h"
 #include "screens/menu_visit.h"
 #include "screens/popup_properties.h"
@@ -106,6 +108,24 @@ TEST_F(EscapeInALevel, ClosesThePopupOverTheLevelAndThenLeavesForTheMenu) {
   // Leaving by Escape is the home control, not level selection.
   EXPECT_FALSE(Shown(v.menu()->selectLevel.get()));
   EXPECT_FALSE(v.menu()->quitPanel);
+}
+
+TEST_F(EscapeInALevel, OverAFullScreenAdIsItsCloseButtonAndLeavesTheLevelAlone) {
+  HouseAdCard* card = HouseAdCard::Open("Ads/HouseAd");
+  ASSERT_TRUE(card);
+  card->Show(3, "", false, "ad close");
+  PressEscape(v);
+  EXPECT_FALSE(card->closeRequested()) << "the ad may not be closed yet";
+  card->Show(0, "", true, "ad close");
+  PressEscape(v);
+  EXPECT_TRUE(card->closeRequested());
+  EXPECT_FALSE(session().loadingPanel->activeInHierarchy());
+  EXPECT_EQ(session().state, GameController::STATE::PLAY);
+
+  v.h.engine().Destroy(card->gameObject());
+  v.h.Step();
+  PressEscape(v);
+  EXPECT_TRUE(session().loadingPanel->activeInHierarchy());
 }
 
 TEST_F(EscapeInALevel, OnTheResultCardLeavesForTheMenuInsteadOfStrandingTheFinishedLevel) {

@@ -52,6 +52,9 @@ class CrossPromotion : public test::PersistenceTest {
       big.resize(WebRequest::kMaxImageBytes + 1, '\0');
       r.set_content(big, "image/png");
     });
+    s.Get("/icon/wide", [](const httplib::Request&, httplib::Response& r) {
+      r.set_content(test::EncodedPicture(false, WebRequest::kMaxImageSide + 1, 1), "image/png");
+    });
     s.Get("/icon/late", [this](const httplib::Request&, httplib::Response& r) {
       while (!lateIconReleased)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -125,8 +128,10 @@ TEST_F(CrossPromotion, AnIconThatDoesNotArriveAsAPictureLeavesItsGameOut) {
     const char* icon;
     const char* logged;
   };
-  for (Case c : {Case{"missing", "404"}, Case{"text", "======"}, Case{"big", "======"},
-                 Case{"refused", "======"}}) {
+  for (Case c :
+       {Case{"missing", "======HTTP status 404"}, Case{"text", "======not a PNG or JPEG"},
+        Case{"big", "======the answer is larger than"},
+        Case{"wide", "======image of 4097x1 is larger than 4096"}, Case{"refused", "onnect"}}) {
     std::string icon = std::string(c.icon) == "refused" ? test::RefusedUrl() : Icon(c.icon);
     listBody = R"({"infoMoreGame":[)" + Entry(1, icon, "com.example.one") + "," +
                Entry(2, Icon("png"), "com.example.two") + "]}";
@@ -135,8 +140,7 @@ TEST_F(CrossPromotion, AnIconThatDoesNotArriveAsAPictureLeavesItsGameOut) {
     EXPECT_TRUE(test::StepUntil(*harness, [&] {
       for (const std::string& line : listLog.lines())
         if (line.find("======") != std::string::npos && line.find(c.logged) != std::string::npos &&
-            line.find("WWW") == std::string::npos && line.find("texture ok") == std::string::npos &&
-            line.find("=======http") == std::string::npos)
+            line.find("MoreGame") == std::string::npos)
           return true;
       return false;
     })) << c.icon;

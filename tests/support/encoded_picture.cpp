@@ -11,11 +11,11 @@
 
 namespace ink::test {
 
-std::string EncodedPicture(bool jpeg) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_RGBA32);
+std::string EncodedPicture(bool jpeg, int width, int height) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
   auto* px = static_cast<uint8_t*>(s->pixels);
-  for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 3; ++x) {
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
       uint8_t* p = px + y * s->pitch + x * 4;
       p[0] = static_cast<uint8_t>(40 * x);
       p[1] = static_cast<uint8_t>(100 * y);

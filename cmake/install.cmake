@@ -36,6 +36,11 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/inkguard.6.gz
   DEPENDS ${CMAKE_SOURCE_DIR}/dist/inkguard.6 VERBATIM)
 add_custom_target(inkguard_man ALL DEPENDS ${CMAKE_BINARY_DIR}/inkguard.6.gz)
 install(FILES ${CMAKE_BINARY_DIR}/inkguard.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
+  COMMAND ${GZIP_PROGRAM} -9 -n -c ${CMAKE_SOURCE_DIR}/dist/changelog > ${CMAKE_BINARY_DIR}/changelog.gz
+  DEPENDS ${CMAKE_SOURCE_DIR}/dist/changelog VERBATIM)
+add_custom_target(inkguard_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.gz)
+install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 
@@ -45,10 +50,12 @@ set(CPACK_PACKAGE_NAME inkguard)
 set(CPACK_PACKAGE_VENDOR "The Inkguard developers")
 set(CPACK_PACKAGE_CONTACT "The Inkguard developers <inkguard@users.noreply.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "physics puzzle game: draw a line to shield the characters")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Draw a line with the mouse to shield the characters of each level from rocks, bullets, "
-    "saws and worse. When the button is let go the line becomes a solid body that falls or "
-    "stays; the level is won if everyone is still safe when the countdown ends.")
+# Lines of at most 80 characters, as Debian's package descriptions have them.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "Draw a line with the mouse to shield the characters of each level from\n"
+    "rocks, bullets, saws and worse. When the button is let go the line becomes\n"
+    "a solid body that falls or stays; the level is won if everyone is still safe\n"
+    "when the countdown ends.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)

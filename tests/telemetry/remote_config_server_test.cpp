@@ -135,7 +135,9 @@ TEST_F(RemoteConfigServer, NegativeIntervalIsClampedToZero) {
 
 // A served value reaches several log lines; none may grow with it or split into two.
 TEST_F(RemoteConfigServer, HugeOrMultiLineValueIsLoggedBounded) {
-  const std::string value = "12\n[00:00:00.000] forged line" + std::string(500000, 'x');
+  // Appended in place: GCC 12 at -O3 warns falsely about a literal added to a long string.
+  std::string value = "12\n[00:00:00.000] forged line";
+  value.append(500000, 'x');
   Serve(Json{{"inter_delay", value}, {"warning_internet", "0"}}.dump());
   Run(server_.Url("/values.json"));
   bool sawValue = false;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: first a plain debug build, then the same
-# tests under AddressSanitizer + UndefinedBehaviorSanitizer; last it compiles the whole release
-# tree (game, tools, tests, benchmarks), which the quicker unity builds of the tests could hide
-# a fault from, and fuzzes every reader of outside input briefly (scripts/fuzz.sh --smoke).
-# Fails on any failure.
+# Installs what is missing, builds and runs every test: first in the whole release tree (game,
+# tools, tests, benchmarks and the check that every header compiles alone, each file on its own as
+# players get it), then the same tests under AddressSanitizer + UndefinedBehaviorSanitizer, and
+# last it fuzzes every reader of outside input briefly (scripts/fuzz.sh --smoke). Fails on any
+# failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,14 +23,11 @@ run_suite() {
   ctest --preset "${preset}" -j "${jobs}" --timeout 300
 }
 
-run_suite ci
+run_suite release
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp"
 run_suite ci-asan
-echo "== release: configure and build"
-cmake --preset release >/dev/null
-cmake --build --preset release -j "${jobs}"
 # Every reader of outside input gets a few seconds of fuzzing on its seed corpus.
 if command -v clang++ >/dev/null; then
   scripts/fuzz.sh --smoke

@@ -60,8 +60,9 @@ TEST(MenuStart, AfterTheLastLevelTheLastStaysCurrentAndEveryButtonShowsPassed) {
   struct Case {
     int storedHighest;
   };
-  // 40 is what a record holds after the catalogue shrank: it is brought back to the catalogue.
-  for (Case c : {Case{kLevels}, Case{40}}) {
+  // A record beyond the last level is what the catalogue shrinking leaves: it is brought back to
+  // the catalogue.
+  for (Case c : {Case{kLevels}, Case{kLevels + 1}}) {
     SCOPED_TRACE(c.storedHighest);
     MenuVisit v(R"({"session":4,"hightestLevel":)" + std::to_string(c.storedHighest) + "}");
     ASSERT_TRUE(v.booted);

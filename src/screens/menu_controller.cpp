@@ -78,6 +78,7 @@ void MenuController::Start() {
 }
 
 void MenuController::Update() {
+  FollowScreen();
   ActiveRunTimeWarningInternet();
   if (Input::GetKeyDown(KeyCode::kEscape))
     GoBack();

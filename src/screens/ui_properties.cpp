@@ -57,6 +57,8 @@ int UIProperties::CheckScreen() {
 }
 
 void UIProperties::SetCanvas() {
+  fittedWidth_ = Screen::width();
+  fittedHeight_ = Screen::height();
   cam = Camera::main();
   canvasScaler = parentPopUp ? parentPopUp->GetComponent<CanvasScaler>() : nullptr;
   int t = CheckScreen();
@@ -66,6 +68,11 @@ void UIProperties::SetCanvas() {
     cam->orthographicSize = halfHeight;
   if (canvasScaler)
     canvasScaler->matchWidthOrHeight = match;
+}
+
+void UIProperties::FollowScreen() {
+  if (Screen::width() != fittedWidth_ || Screen::height() != fittedHeight_)
+    SetCanvas();
 }
 
 bool UIProperties::CheckInterNet() {

@@ -42,6 +42,9 @@ class UIProperties : public Component {
   void Fields(FieldVisitor& v) override;
 
   void SetCanvas();
+  /// Fits camera and UI again when the screen has changed size since the last fit, as a
+  /// window resized while the scene runs does.
+  void FollowScreen();
   /// True when the device has no network reachability.
   bool CheckInterNet();
   void ShowWarningInternetPanel();
@@ -69,6 +72,10 @@ class UIProperties : public Component {
 
  private:
   PopUpProperties* CreatePopup(const char* templatePath);
+
+  /// The screen size the camera and UI were last fitted to.
+  int fittedWidth_ = 0;
+  int fittedHeight_ = 0;
 };
 
 }  // namespace ink

@@ -287,6 +287,7 @@ bool GameController::CheckPanelActive() {
 }
 
 void GameController::Update() {
+  FollowScreen();
   ActiveRunTimeWarningInternet();
   if (Input::GetKeyDown(KeyCode::kEscape))
     GoBack();

@@ -1,0 +1,54 @@
+#include "screens/scenery.h"
+
+#include "data/worlds.h"
+#include "platform/base/log.h"
+#include "platform/base/run_state.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/render/sprite_renderer.h"
+#include "screens/world_theme.h"
+
+namespace ink {
+
+INK_REGISTER_COMPONENT(Scenery);
+
+Ref<Scenery> Scenery::instance;
+INK_RUN_STATE_RESET([] { Scenery::instance.Reset(); });
+
+void Scenery::Fields(FieldVisitor& v) {
+  v.Field("plain", plain);
+}
+
+void Scenery::Awake() {
+  instance = this;
+}
+
+void Scenery::OnDestroy() {
+  if (instance.get() == this)
+    instance.Reset();
+}
+
+bool Scenery::ShowWorldOf(int levelIndex, GameObject* level) {
+  int world = Worlds::WorldOf(levelIndex);
+  const WorldTheme* theme = WorldTheme::Of(world);
+  if (!theme)
+    return false;
+  if (shown_)
+    Destroy(shown_.get());
+  shown_ = Instantiate(theme->gameObject());
+  if (!shown_) {
+    LogError("world {}: the scenery could not be copied; the plain background stays", world + 1);
+    return false;
+  }
+  shownTheme_ = Worlds::ThemePath(world);
+  if (plain)
+    plain->sprite.fill = theme->sky->sprite.fill;
+  if (level) {
+    if (Transform* decor = level->transform().Find("Decor"))
+      decor->gameObject()->SetActive(false);
+  }
+  return true;
+}
+
+}  // namespace ink

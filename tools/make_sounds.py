@@ -26,6 +26,9 @@ import zlib
 RATE = 22050
 OUT_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "sounds")
 OGG_QUALITY = "4"
+# The music is long, and the web build downloads it: a lower quality keeps a minute near 200 KB,
+# where the pads and plucks still sound clean at this rate.
+MUSIC_QUALITY = "1"
 TAU = 2 * math.pi
 
 
@@ -95,24 +98,42 @@ def partials(freq, seconds, partial_list, attack=0.003, release=0.03, vibrato=No
 # ---------------------------------------------------------------- instruments
 
 
+def remembered(make):
+    """Renders each distinct note once: the long tracks repeat the same notes many times. The
+    result is shared, so callers only read it."""
+    cache = {}
+
+    def render(*args, **kwargs):
+        key = (args, tuple(sorted(kwargs.items())))
+        if key not in cache:
+            cache[key] = make(*args, **kwargs)
+        return cache[key]
+    return render
+
+
+
+@remembered
 def pluck(note, seconds=0.6):
     f = hz(note)
     partial_list = [(k, 1.0 / k ** 1.4, 2.0 + 1.6 * k) for k in range(1, 7)]
     return partials(f, seconds, partial_list, attack=0.002, release=0.05)
 
 
+@remembered
 def marimba(note, seconds=0.5):
     f = hz(note)
     return partials(f, seconds, [(1, 1.0, 5.0), (3.93, 0.22, 16.0), (9.2, 0.05, 40.0)],
                     attack=0.002, release=0.04)
 
 
+@remembered
 def bell(note, seconds=1.2):
     f = hz(note)
     return partials(f, seconds, [(1, 1.0, 2.2), (2.76, 0.35, 4.5), (5.4, 0.16, 8.0),
                                  (8.93, 0.06, 14.0)], attack=0.002, release=0.1)
 
 
+@remembered
 def pad(notes, seconds):
     """A soft chord: three slightly detuned voices per note, slow attack and release."""
     n = int(seconds * RATE)
@@ -128,12 +149,14 @@ def pad(notes, seconds):
     return out
 
 
+@remembered
 def bass(note, seconds):
     f = hz(note)
     return partials(f, seconds, [(1, 1.0, 2.5), (2, 0.35, 4.0), (3, 0.12, 6.0)],
                     attack=0.004, release=0.04)
 
 
+@remembered
 def brass(note, seconds, vibrato=True, bend=0.0):
     """A mellow horn: harmonics 1/k, a soft attack, vibrato after a moment, optional bend down
     (in semitones) over the note."""
@@ -158,6 +181,7 @@ def brass(note, seconds, vibrato=True, bend=0.0):
     return [v * e * 0.4 for v, e in zip(out, env)]
 
 
+@remembered
 def kick(seconds=0.3):
     n = int(seconds * RATE)
     out, phase = [], 0.0
@@ -255,88 +279,186 @@ def trim_silence(data, threshold=1e-3):
 # ---------------------------------------------------------------- music
 
 
+# A bar of a track: (bass root, pad voicing, arpeggio or comping tones, melody). A melody is
+# [(beat, note, beats)].
+def bar_length(bpm):
+    return 4 * 60 / bpm
+
+
+def loop_track(bpm, bars):
+    return Track(samples=int(round(bars * bar_length(bpm) * RATE)), loop=True)
+
+
+MENU_INTRO = [  # pad and arpeggio alone, the melody waits
+    (41, (57, 60, 65), (65, 69, 72, 77), []),  # F
+    (38, (57, 62, 65), (62, 65, 69, 74), []),  # Dm
+    (46, (58, 62, 65), (58, 62, 65, 70), []),  # Bb
+    (48, (55, 60, 64), (60, 64, 67, 72), [(2, 79, 1), (3, 76, 1)]),  # C, a pick-up
+]
+MENU_A = [
+    (41, (57, 60, 65), (65, 69, 72, 77),
+     [(0, 81, 1), (1, 84, 1), (2, 81, .5), (2.5, 79, .5), (3, 77, 1)]),  # F
+    (38, (57, 62, 65), (62, 65, 69, 74), [(0, 74, 1.5), (1.5, 77, .5), (2, 81, 1), (3, 79, 1)]),
+    (46, (58, 62, 65), (58, 62, 65, 70),
+     [(0, 82, 1), (1, 81, .5), (1.5, 79, .5), (2, 77, 1), (3, 74, 1)]),  # Bb
+    (48, (55, 60, 64), (60, 64, 67, 72), [(0, 79, 2), (2, 76, 1), (3, 72, 1)]),  # C
+    (41, (57, 60, 65), (65, 69, 72, 77),
+     [(0, 81, 1), (1, 84, 1), (2, 86, .5), (2.5, 84, .5), (3, 81, 1)]),  # F
+    (45, (57, 60, 64), (57, 60, 64, 69), [(0, 84, 1.5), (1.5, 81, .5), (2, 76, 2)]),  # Am
+    (46, (58, 62, 65), (58, 62, 65, 70), [(0, 77, 1), (1, 79, 1), (2, 81, 1), (3, 82, 1)]),
+    (48, (55, 60, 64), (60, 64, 67, 72), [(0, 84, 1), (1, 79, 1), (2, 76, 1), (3, 79, 1)]),
+]
+MENU_B = [  # the middle: lower, longer notes, a turn through G minor
+    (46, (58, 62, 65), (58, 62, 65, 70), [(0, 74, 1.5), (1.5, 72, .5), (2, 70, 1), (3, 74, 1)]),
+    (48, (55, 60, 64), (60, 64, 67, 72), [(0, 76, 2), (2, 72, 1), (3, 79, 1)]),  # C
+    (45, (57, 60, 64), (57, 60, 64, 69), [(0, 76, 1.5), (1.5, 74, .5), (2, 72, 2)]),  # Am
+    (38, (57, 62, 65), (62, 65, 69, 74), [(0, 74, 1), (1, 77, 1), (2, 81, 2)]),  # Dm
+    (43, (55, 58, 62), (55, 58, 62, 67),
+     [(0, 79, 1.5), (1.5, 77, .5), (2, 74, 1), (3, 70, 1)]),  # Gm
+    (48, (58, 60, 64), (60, 64, 67, 70), [(0, 72, 1), (1, 76, 1), (2, 79, 1), (3, 82, 1)]),  # C7
+    (41, (57, 60, 65), (65, 69, 72, 77), [(0, 81, 3), (3, 77, 1)]),  # F
+    (48, (55, 60, 64), (60, 64, 67, 72), [(0, 79, 2), (2, 76, 1), (3, 72, 1)]),  # C
+]
+
+
 def music_menu(rng):
-    bpm, bars = 105, 8
+    """Intro, A, B and A again with a second voice: 28 bars, a little over a minute."""
+    bpm = 105
     beat = 60 / bpm
-    track = Track(samples=int(round(bars * 4 * beat * RATE)), loop=True)
-    chords = [  # (bass, pad voicing, arpeggio tones)
-        (41, (57, 60, 65), (65, 69, 72, 77)),  # F
-        (38, (57, 62, 65), (62, 65, 69, 74)),  # Dm
-        (46, (58, 62, 65), (58, 62, 65, 70)),  # Bb
-        (48, (55, 60, 64), (60, 64, 67, 72)),  # C
-        (41, (57, 60, 65), (65, 69, 72, 77)),  # F
-        (45, (57, 60, 64), (57, 60, 64, 69)),  # Am
-        (46, (58, 62, 65), (58, 62, 65, 70)),  # Bb
-        (48, (55, 60, 64), (60, 64, 67, 72)),  # C
-    ]
-    melody = [
-        [(0, 81, 1), (1, 84, 1), (2, 81, .5), (2.5, 79, .5), (3, 77, 1)],
-        [(0, 74, 1.5), (1.5, 77, .5), (2, 81, 1), (3, 79, 1)],
-        [(0, 82, 1), (1, 81, .5), (1.5, 79, .5), (2, 77, 1), (3, 74, 1)],
-        [(0, 79, 2), (2, 76, 1), (3, 72, 1)],
-        [(0, 81, 1), (1, 84, 1), (2, 86, .5), (2.5, 84, .5), (3, 81, 1)],
-        [(0, 84, 1.5), (1.5, 81, .5), (2, 76, 2)],
-        [(0, 77, 1), (1, 79, 1), (2, 81, 1), (3, 82, 1)],
-        [(0, 84, 1), (1, 79, 1), (2, 76, 1), (3, 79, 1)],
-    ]
+    sections = [("intro", MENU_INTRO), ("a", MENU_A), ("b", MENU_B), ("a2", MENU_A)]
+    track = loop_track(bpm, sum(len(bars) for _, bars in sections))
     arp = (0, 2, 1, 2, 3, 2, 1, 2)
-    for bar, (root, voicing, tones) in enumerate(chords):
-        t0 = bar * 4 * beat
-        track.add(pad(voicing, 4 * beat + 0.3), t0, 0.22)
-        track.add(bass(root, 1.8 * beat), t0, 0.55)
-        track.add(bass(root, 1.8 * beat), t0 + 2 * beat, 0.45)
-        for step, index in enumerate(arp):
-            track.add(pluck(tones[index], 0.7), t0 + step * beat / 2, 0.16)
-        for at, note, length in melody[bar]:
-            track.add(bell(note, length * beat + 0.8), t0 + at * beat, 0.2)
-        for step in range(8):
-            track.add(hat(rng, 0.04), t0 + step * beat / 2, 0.05 if step % 2 else 0.08)
-        track.add(kick(), t0, 0.3)
+    bar_index = 0
+    for section, bars in sections:
+        for root, voicing, tones, melody in bars:
+            t0 = bar_index * 4 * beat
+            bar_index += 1
+            track.add(pad(voicing, 4 * beat + 0.3), t0, 0.26 if section == "b" else 0.22)
+            track.add(bass(root, 1.8 * beat), t0, 0.55)
+            track.add(bass(root, 1.8 * beat), t0 + 2 * beat, 0.45)
+            # The middle section picks every other note of the arpeggio: it breathes.
+            steps = arp[::2] if section == "b" else arp
+            step_beats = 4 / len(steps)
+            for step, index in enumerate(steps):
+                track.add(pluck(tones[index], 0.7 * step_beats), t0 + step * step_beats * beat,
+                          0.16)
+            for at, note, length in melody:
+                if section == "b":
+                    track.add(pluck(note, length * beat + 0.4), t0 + at * beat, 0.2)
+                    track.add(bell(note, length * beat + 0.8), t0 + at * beat, 0.1)
+                else:
+                    track.add(bell(note, length * beat + 0.8), t0 + at * beat, 0.2)
+                if section == "a2":
+                    track.add(marimba(note - 12, 0.5), t0 + at * beat, 0.12)
+            if section != "intro" or bar_index > 2:
+                for step in range(8):
+                    track.add(hat(rng, 0.04), t0 + step * beat / 2, 0.05 if step % 2 else 0.08)
+            if section in ("a", "a2"):
+                track.add(kick(), t0, 0.3)
     return finish(reverb(track.data, wet=0.3, loop=True), 0.45)
 
 
+PLAY_INTRO = [  # drums, bass and the off-beat chords
+    (48, (60, 64, 67), []),  # C
+    (43, (59, 62, 67), []),  # G
+    (45, (60, 64, 69), []),  # Am
+    (41, (60, 65, 69), [(3, 74, .5), (3.5, 76, .5)]),  # F, a pick-up
+]
+PLAY_A = [
+    (48, (60, 64, 67), [(0, 76, .5), (.5, 79, .5), (1, 84, 1), (2, 83, .5), (2.5, 81, .5),
+                        (3, 79, 1)]),
+    (43, (59, 62, 67), [(0, 79, .5), (.5, 81, .5), (1, 83, .5), (1.5, 79, .5), (2, 74, 1.5),
+                        (3.5, 76, .5)]),
+    (45, (60, 64, 69), [(0, 81, .5), (.5, 79, .5), (1, 76, 1), (2, 72, .5), (2.5, 76, .5),
+                        (3, 81, 1)]),
+    (41, (60, 65, 69), [(0, 77, 1.5), (1.5, 76, .5), (2, 74, 1), (3, 72, 1)]),
+    (48, (60, 64, 67), [(0, 76, .5), (.5, 79, .5), (1, 84, 1), (2, 86, .5), (2.5, 84, .5),
+                        (3, 79, 1)]),
+    (43, (59, 62, 67), [(0, 83, 1), (1, 79, .5), (1.5, 81, .5), (2, 83, 1), (3, 86, 1)]),
+    (41, (60, 65, 69), [(0, 84, .5), (.5, 81, .5), (1, 77, 1), (2, 81, .5), (2.5, 79, .5),
+                        (3, 77, 1)]),
+    (43, (59, 62, 67), [(0, 74, .5), (.5, 76, .5), (1, 77, .5), (1.5, 79, .5), (2, 83, 1),
+                        (3, 79, 1)]),
+]
+PLAY_B = [  # the minor side, with the marimba leading
+    (45, (60, 64, 69), [(0, 81, .5), (.5, 84, .5), (1, 83, .5), (1.5, 81, .5), (2, 76, 1),
+                        (3, 72, 1)]),
+    (41, (60, 65, 69), [(0, 77, .5), (.5, 81, .5), (1, 84, 1), (2, 81, .5), (2.5, 77, .5),
+                        (3, 76, 1)]),
+    (48, (60, 64, 67), [(0, 79, 1), (1, 76, .5), (1.5, 72, .5), (2, 76, 1), (3, 79, 1)]),
+    (43, (59, 62, 67), [(0, 83, 1.5), (1.5, 81, .5), (2, 79, 2)]),
+    (45, (60, 64, 69), [(0, 81, .5), (.5, 84, .5), (1, 88, 1), (2, 86, .5), (2.5, 84, .5),
+                        (3, 81, 1)]),
+    (41, (60, 65, 69), [(0, 84, .5), (.5, 81, .5), (1, 77, 1), (2, 81, 1), (3, 84, 1)]),
+    (43, (59, 62, 67), [(0, 86, 1), (1, 83, 1), (2, 79, 1), (3, 83, 1)]),
+    (43, (59, 62, 65), [(0, 86, 2), (2, 84, .5), (2.5, 83, .5), (3, 81, .5), (3.5, 79, .5)]),
+]
+PLAY_BREAK = [  # half time: pad and bells, no kick
+    (41, (60, 65, 69), [(0, 81, 2), (2, 84, 2)]),  # F
+    (43, (59, 62, 67), [(0, 83, 2), (2, 79, 2)]),  # G
+    (40, (59, 64, 67), [(0, 79, 2), (2, 76, 2)]),  # Em
+    (45, (60, 64, 69), [(0, 76, 3), (3, 79, 1)]),  # Am
+]
+
+
+def sixth_below(note):
+    """The note a diatonic sixth below in C major: the third above, an octave down."""
+    return note - (8 if note % 12 in (0, 5, 7) else 9)
+
+
 def music_play(rng):
-    bpm, bars = 120, 8
+    """Intro, A, B, a half-time break and A again with a harmony: 32 bars, 64 s."""
+    bpm = 120
     beat = 60 / bpm
-    track = Track(samples=int(round(bars * 4 * beat * RATE)), loop=True)
-    chords = [
-        (48, (60, 64, 67)),  # C
-        (43, (59, 62, 67)),  # G
-        (45, (60, 64, 69)),  # Am
-        (41, (60, 65, 69)),  # F
-        (48, (60, 64, 67)),  # C
-        (43, (59, 62, 67)),  # G
-        (41, (60, 65, 69)),  # F
-        (43, (59, 62, 67)),  # G
-    ]
-    melody = [
-        [(0, 76, .5), (.5, 79, .5), (1, 84, 1), (2, 83, .5), (2.5, 81, .5), (3, 79, 1)],
-        [(0, 79, .5), (.5, 81, .5), (1, 83, .5), (1.5, 79, .5), (2, 74, 1.5), (3.5, 76, .5)],
-        [(0, 81, .5), (.5, 79, .5), (1, 76, 1), (2, 72, .5), (2.5, 76, .5), (3, 81, 1)],
-        [(0, 77, 1.5), (1.5, 76, .5), (2, 74, 1), (3, 72, 1)],
-        [(0, 76, .5), (.5, 79, .5), (1, 84, 1), (2, 86, .5), (2.5, 84, .5), (3, 79, 1)],
-        [(0, 83, 1), (1, 79, .5), (1.5, 81, .5), (2, 83, 1), (3, 86, 1)],
-        [(0, 84, .5), (.5, 81, .5), (1, 77, 1), (2, 81, .5), (2.5, 79, .5), (3, 77, 1)],
-        [(0, 74, .5), (.5, 76, .5), (1, 77, .5), (1.5, 79, .5), (2, 83, 1), (3, 79, 1)],
-    ]
+    sections = [("intro", PLAY_INTRO), ("a", PLAY_A), ("b", PLAY_B), ("break", PLAY_BREAK),
+                ("a2", PLAY_A)]
+    track = loop_track(bpm, sum(len(bars) for _, bars in sections))
     bass_steps = [(0, 0), (1, 12), (1.5, 0), (2, 0), (3, 12), (3.5, 7)]
-    for bar, (root, triad) in enumerate(chords):
-        t0 = bar * 4 * beat
-        track.add(pad(triad, 4 * beat + 0.2), t0, 0.12)
-        for at, offset in bass_steps:
-            track.add(bass(root + offset, 0.45 * beat), t0 + at * beat, 0.5)
-        for off in (0.5, 1.5, 2.5, 3.5):
-            for note in triad:
-                track.add(marimba(note, 0.25), t0 + off * beat, 0.09)
-        for at, note, length in melody[bar]:
-            track.add(pluck(note, length * beat + 0.3), t0 + at * beat, 0.26)
-            track.add(bell(note + 12, 0.5), t0 + at * beat, 0.03)
-        for step in range(8):
-            track.add(hat(rng), t0 + step * beat / 2, 0.1 if step % 2 else 0.05)
-        for at in (0, 2, 2.5) if bar % 2 else (0, 2):
-            track.add(kick(), t0 + at * beat, 0.55)
-        for at in (1, 3):
-            track.add(clap(rng), t0 + at * beat, 0.22)
+    bass_eighths = [(i / 2, 12 if i % 4 == 2 else 0) for i in range(8)]
+    bar_index = 0
+    for section, bars in sections:
+        for in_section, (root, triad, melody) in enumerate(bars):
+            t0 = bar_index * 4 * beat
+            bar_index += 1
+            last_bar = in_section == len(bars) - 1
+            if section == "break":
+                track.add(pad(triad, 4 * beat + 0.2), t0, 0.24)
+                track.add(bass(root, 3.6 * beat), t0, 0.5)
+                for at, note, length in melody:
+                    track.add(bell(note, length * beat + 0.8), t0 + at * beat, 0.22)
+                    track.add(pluck(note - 12, length * beat), t0 + at * beat, 0.12)
+                for step in range(4):
+                    track.add(hat(rng), t0 + step * beat, 0.05)
+                continue
+            track.add(pad(triad, 4 * beat + 0.2), t0, 0.12)
+            for at, offset in bass_eighths if section == "b" else bass_steps:
+                track.add(bass(root + offset, 0.45 * beat), t0 + at * beat, 0.5)
+            for off in (0.5, 1.5, 2.5, 3.5):
+                for note in triad:
+                    track.add(marimba(note, 0.25), t0 + off * beat, 0.09)
+            for at, note, length in melody:
+                if section == "b":
+                    track.add(marimba(note, length * beat + 0.2), t0 + at * beat, 0.3)
+                    track.add(pluck(note - 12, length * beat + 0.2), t0 + at * beat, 0.1)
+                else:
+                    track.add(pluck(note, length * beat + 0.3), t0 + at * beat, 0.26)
+                    track.add(bell(note + 12, 0.5), t0 + at * beat, 0.03)
+                if section == "a2":
+                    track.add(pluck(sixth_below(note), length * beat + 0.3), t0 + at * beat,
+                              0.12)
+            for step in range(8):
+                track.add(hat(rng), t0 + step * beat / 2, 0.1 if step % 2 else 0.05)
+            if section == "a2" and last_bar:
+                # A fill into the return to the intro.
+                for at in (0, 1, 2, 2.5, 3, 3.25, 3.5, 3.75):
+                    track.add(clap(rng), t0 + at * beat, 0.12 + 0.03 * at)
+                track.add(kick(), t0, 0.55)
+                continue
+            for at in (0, 2, 2.5) if bar_index % 2 else (0, 2):
+                track.add(kick(), t0 + at * beat, 0.55)
+            if section != "intro" or in_section >= 2:
+                for at in (1, 3):
+                    track.add(clap(rng), t0 + at * beat, 0.22)
     return finish(reverb(track.data, wet=0.2, loop=True), 0.45)
 
 
@@ -349,14 +471,22 @@ def one_time(seconds, build, peak, wet=0.22):
     return finish(trim_silence(fade_tail(reverb(track.data, wet=wet), 0.15)), peak)
 
 
+# The level's win and loss jingles are a pair: the same marimba, horn, pad and tempo; the win
+# climbs the figure and lands on C major, the loss walks it down to C minor.
+JINGLE_STEP = 0.13
+
+
 def jingle_win_0(rng):
     def build(t):
-        for i, note in enumerate((72, 76, 79, 84)):
-            t.add(marimba(note, 0.4), i * 0.09, 0.7)
+        for i, note in enumerate((67, 72, 76, 79)):
+            t.add(marimba(note, 0.4), i * JINGLE_STEP, 0.7)
+        land = 4 * JINGLE_STEP
         for note in (84, 88, 91):
-            t.add(bell(note, 1.4), 0.38, 0.3)
-        t.add(bass(48, 1.0), 0.38, 0.5)
-        t.add(pad((60, 64, 67), 1.3), 0.36, 0.25)
+            t.add(bell(note, 1.4), land, 0.3)
+        for note in (72, 76, 79):
+            t.add(brass(note, 0.9), land, 0.22)
+        t.add(bass(48, 1.0), land, 0.5)
+        t.add(pad((60, 64, 67), 1.3), land - 0.02, 0.25)
     return one_time(2.0, build, 0.75)
 
 
@@ -374,12 +504,18 @@ def jingle_win_1(rng):
 
 
 def jingle_lose_0(rng):
-    """The sad horn: three falling steps and a long, wobbling last note."""
+    """The win's figure walked down, slower, and a horn sighing on the last note."""
     def build(t):
-        for i, note in enumerate((55, 54, 53)):
-            t.add(brass(note, 0.36, vibrato=False), i * 0.38, 0.8)
-        t.add(brass(52, 1.1, bend=0.6), 3 * 0.38, 0.85)
-    return one_time(2.6, build, 0.7)
+        step = JINGLE_STEP * 1.8
+        for i, note in enumerate((67, 66, 65)):
+            t.add(marimba(note, 0.5), i * step, 0.7)
+        land = 3 * step
+        t.add(marimba(64, 0.6), land, 0.6)
+        t.add(brass(55, 1.2, bend=0.6), land, 0.55)
+        t.add(brass(51, 1.2, bend=0.6), land, 0.4)
+        t.add(bass(36, 1.2), land, 0.5)
+        t.add(pad((60, 63, 67), 1.4), land - 0.02, 0.25)
+    return one_time(2.4, build, 0.7)
 
 
 def jingle_lose_1(rng):
@@ -590,6 +726,64 @@ def bounce(rng):
     return finish(out, 0.55)
 
 
+def pen(rng):
+    """A felt tip on paper: soft band-limited noise with the paper's grain in it, a seamless
+    loop that the game plays louder the faster the line is drawn."""
+    seconds, seam = 1.6, 0.2
+    n, m = int(seconds * RATE), int(seam * RATE)
+    hiss = noise_burst(rng, seconds + seam, 0.0, highpass=True, lowpass=0.35)
+    grain = noise_burst(rng, seconds + seam, 0.0, highpass=False, lowpass=0.004)
+    top = max(abs(g) for g in grain) or 1.0
+    raw = [h * (0.65 + 0.35 * g / top) for h, g in zip(hiss, grain)]
+    # The end fades into what came just before the start, so the loop has no seam.
+    body = raw[m:m + n]
+    for j in range(m):
+        w = j / m
+        body[n - m + j] = body[n - m + j] * (1 - w) + raw[j] * w
+    return finish(body, 0.16)
+
+
+def impact_rock(rng):
+    # Stone on a hard thing: a short low knock with a little grit.
+    track = Track(0.3)
+    knock, phase = [], 0.0
+    for i in range(int(0.22 * RATE)):
+        t = i / RATE
+        phase += TAU * (70 + 110 * math.exp(-t * 40)) / RATE
+        knock.append(math.sin(phase) * math.exp(-t * 22) * min(1.0, i / 15))
+    track.add(knock, 0.0, 1.0)
+    track.add(noise_burst(rng, 0.08, 45.0, highpass=False, lowpass=0.15), 0.0, 1.2)
+    for _ in range(3):
+        track.add(noise_burst(rng, 0.012, 300.0, lowpass=0.5), rng.uniform(0.005, 0.06),
+                  rng.uniform(0.1, 0.25))
+    return finish(fade_tail(track.data, 0.05), 0.6)
+
+
+def impact_ball(rng):
+    # A rubber ball: a round bonk that drops a little in pitch.
+    n = int(0.2 * RATE)
+    out, phase = [], 0.0
+    for i in range(n):
+        t = i / RATE
+        phase += TAU * (260 - 80 * min(1.0, t / 0.06)) / RATE
+        s = math.sin(phase) + 0.2 * math.sin(2 * phase)
+        out.append(s * math.exp(-t * 24) * min(1.0, i / 25))
+    track = Track(0.22)
+    track.add(out, 0.0, 1.0)
+    track.add(noise_burst(rng, 0.01, 300.0, lowpass=0.4), 0.0, 0.15)
+    return finish(fade_tail(track.data, 0.03), 0.55)
+
+
+def impact_bullet(rng):
+    # A pellet on wood or stone: a bright, short tick with a metallic ring.
+    sound = partials(2300, 0.14, [(1, 1.0, 45.0), (1.51, 0.5, 60.0), (2.37, 0.3, 90.0)],
+                     attack=0.0005, release=0.02)
+    track = Track(0.15)
+    track.add(sound, 0.0, 1.0)
+    track.add(noise_burst(rng, 0.015, 250.0, lowpass=0.7), 0.0, 0.4)
+    return finish(track.data, 0.5)
+
+
 CLIPS = {
     "music_menu": music_menu,
     "music_play": music_play,
@@ -612,6 +806,10 @@ CLIPS = {
     "bounce": bounce,
     "sting_win": sting_win,
     "sting_lose": sting_lose,
+    "pen": pen,
+    "impact_rock": impact_rock,
+    "impact_ball": impact_ball,
+    "impact_bullet": impact_bullet,
 }
 
 
@@ -628,9 +826,14 @@ def write_wav(path, data):
         w.writeframes(frames)
 
 
-def encode(wav_path, ogg_path, serial):
-    subprocess.run(["oggenc", "-Q", "-q", OGG_QUALITY, "--serial", str(serial), "-o", ogg_path,
+def encode(wav_path, ogg_path, serial, quality):
+    subprocess.run(["oggenc", "-Q", "-q", quality, "--serial", str(serial), "-o", ogg_path,
                     wav_path], check=True)
+
+
+def decibels(level):
+    """A level relative to full scale, so that clips can be compared by ear's measure."""
+    return 20 * math.log10(max(level, 1e-9))
 
 
 def build_all(out_dir):
@@ -642,8 +845,11 @@ def build_all(out_dir):
             wav_path = os.path.join(scratch, name + ".wav")
             write_wav(wav_path, data)
             ogg_path = os.path.join(out_dir, name + ".ogg")
-            encode(wav_path, ogg_path, seed & 0x7FFFFFFF)
-            print(f"{name}.ogg  {len(data) / RATE:5.2f} s  {os.path.getsize(ogg_path):7d} bytes")
+            quality = MUSIC_QUALITY if name.startswith("music_") else OGG_QUALITY
+            encode(wav_path, ogg_path, seed & 0x7FFFFFFF, quality)
+            print(f"{name}.ogg  {len(data) / RATE:5.2f} s  {os.path.getsize(ogg_path):7d} bytes"
+                  f"  peak {decibels(max(abs(v) for v in data)):6.1f} dB"
+                  f"  rms {decibels(math.sqrt(sum(v * v for v in data) / len(data))):6.1f} dB")
 
 
 def main():

@@ -1,6 +1,8 @@
 #include "app/autoplay.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdio>
 
 #include "app/headless_run.h"
 #include "app/quit_signal.h"
@@ -21,7 +23,6 @@
 namespace ink {
 
 namespace {
-constexpr float kHintSpeed = 8;  // world units per second
 constexpr int kRestFrames = 5;
 constexpr int kBootFrameLimit = 600;
 constexpr const char* kStoppedBySignal = "stopped by a quit signal";
@@ -137,6 +138,32 @@ std::vector<Vec2> GlidePositions(const std::vector<Vec2>& path, float speed, flo
   return out;
 }
 
+std::string BodyFingerprint(const Engine& engine) {
+  uint64_t hash = 14695981039346656037ull;  // 64-bit FNV-1a
+  auto mix = [&hash](float value) {
+    // -0 and 0 are the same place.
+    uint32_t bits = std::bit_cast<uint32_t>(value == 0 ? 0.0f : value);
+    for (int i = 0; i < 4; ++i) {
+      hash ^= (bits >> (8 * i)) & 0xffu;
+      hash *= 1099511628211ull;
+    }
+  };
+  for (const auto& go : engine.objects()) {
+    if (!go || go->isTemplate() || !go->activeInHierarchy())
+      continue;
+    const auto* body = go->GetComponent<Rigidbody2D>();
+    if (!body)
+      continue;
+    Vec2 at = body->position();
+    mix(at.x);
+    mix(at.y);
+    mix(body->rotation());
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
 namespace {
 
 // Boots the game, picks `level` on the saved record and waits until its play scene is in PLAY;
@@ -212,7 +239,7 @@ std::vector<Vec2> FingerPath(const AutoplayStroke& stroke, const LevelController
         error = "the level has no hint path";
         return {};
       }
-      return GlidePositions(hint, kHintSpeed, frameSeconds, kRestFrames);
+      return GlidePositions(hint, kHintStrokeSpeed, frameSeconds, kRestFrames);
     case AutoplayStroke::Kind::kTap:
       if (hint.empty()) {
         error = "the level has no hint path to tap on";
@@ -227,6 +254,12 @@ std::vector<Vec2> FingerPath(const AutoplayStroke& stroke, const LevelController
         points.push_back(points.back());
       return points;
     }
+    case AutoplayStroke::Kind::kPath:
+      if (stroke.points.empty()) {
+        error = "the stroke has no points";
+        return {};
+      }
+      return GlidePositions(stroke.points, stroke.speed, frameSeconds, kRestFrames);
   }
   return {};
 }
@@ -273,6 +306,7 @@ std::string Report(Harness& harness, int level, double released) {
                     harness.engine().realTicks() / double(kTicksPerSecond) - released))
               : 0.0;
   report["iq"] = DataParam::IQ;
+  report["fingerprint"] = BodyFingerprint(harness.engine());
   OrderedJson strokes = OrderedJson::array();
   for (auto& go : harness.engine().objects()) {
     if (!go || !IsStrokeName(go->name))

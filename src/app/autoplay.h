@@ -9,14 +9,21 @@
 
 namespace ink {
 
+class Engine;
 class Harness;
 class LevelController;
 
-/// A scripted stroke for a headless play of one level.
+/// How fast a scripted finger glides along a path, in world units per second.
+constexpr float kHintStrokeSpeed = 8;
+
+/// A scripted stroke for a headless play of one level: the level's hint path, a tap on its
+/// first point, a file of finger positions (one per frame), or `points` glided along at `speed`.
 struct AutoplayStroke {
-  enum class Kind { kHint, kTap, kFile };
+  enum class Kind { kHint, kTap, kFile, kPath };
   Kind kind = Kind::kHint;
   std::filesystem::path file;
+  std::vector<Vec2> points;
+  float speed = kHintStrokeSpeed;
 };
 
 /// The part of a headless play a frame belongs to.
@@ -47,9 +54,14 @@ bool ReadStrokeFile(const std::filesystem::path& file, std::vector<Vec2>& points
 std::vector<Vec2> GlidePositions(const std::vector<Vec2>& path, float speed, float frameSeconds,
                                  int restFrames);
 
+/// A hash of the world position and rotation of every active rigid body, in creation order, as
+/// 16 hex digits: the same play gives the same text, and a change to physics or to a level
+/// changes it.
+std::string BodyFingerprint(const Engine& engine);
+
 /// Plays one level on a booted harness as the game starts, draws the stroke and waits for the
 /// decision. Returns the one-line JSON report, or empty text with `error` when the level could
-/// not be played.
+/// not be played. The report carries the `BodyFingerprint` at the decision.
 std::string PlayLevel(Harness& harness, const AutoplayOptions& options, std::string& error);
 
 }  // namespace ink

@@ -11,6 +11,8 @@
 #include "data/datacontroller.h"
 #include "platform/content/json.h"
 #include "platform/host/harness.h"
+#include "session/game_controller.h"
+#include "session/level_controller.h"
 #include "support/run_binary.h"
 
 namespace ink {
@@ -160,6 +162,57 @@ TEST_F(Autoplay, AFrameHookRunsEveryFrameFromTheTouchOnWithOneRelease) {
   EXPECT_GT(std::count(frames.begin(), frames.end(), AutoplayFrame::kPlaying), 60);
   EXPECT_TRUE(std::is_sorted(frames.begin(), frames.end()))
       << "drawing, then the release, then the play";
+}
+
+TEST_F(Autoplay, AGlidedPathPlaysTheLevelAndTheFingerprintTellsWhereEveryBodyEnded) {
+  auto play = [&](AutoplayStroke stroke, int level) {
+    Harness harness;
+    AutoplayOptions options;
+    options.level = level;
+    options.stroke = std::move(stroke);
+    std::string error;
+    auto report = ParseJson(PlayLevel(harness, options, error));
+    EXPECT_TRUE(report) << error;
+    return report ? *report : Json();
+  };
+  std::vector<Vec2> hint;
+  {
+    Harness harness;
+    AutoplayOptions options;
+    options.whenPlayable = [&](Harness&) {
+      hint = FirstHintPath(*GameController::instance->levelController);
+    };
+    std::string error;
+    PlayLevel(harness, options, error);
+  }
+  ASSERT_GE(hint.size(), 2u);
+  AutoplayStroke path;
+  path.kind = AutoplayStroke::Kind::kPath;
+  path.points = hint;
+
+  Json byHint = play({}, 1);
+  Json byPath = play(path, 1);
+  ASSERT_EQ(byHint["result"], "won");
+  std::string fingerprint = byHint["fingerprint"];
+  EXPECT_EQ(fingerprint.size(), 16u);
+  EXPECT_EQ(fingerprint.find_first_not_of("0123456789abcdef"), std::string::npos) << fingerprint;
+  EXPECT_EQ(byPath["fingerprint"], fingerprint)
+      << "the hint's own points at the hint's speed are the hint stroke, body for body";
+  EXPECT_EQ(play({}, 1)["fingerprint"], fingerprint) << "a play repeats to the last bit";
+
+  path.speed = kHintStrokeSpeed / 2;
+  Json slower = play(path, 1);
+  EXPECT_EQ(slower["result"], "won");
+  EXPECT_NE(slower["fingerprint"], fingerprint) << "a slower finger ends the bodies elsewhere";
+  EXPECT_NE(play({}, 2)["fingerprint"], fingerprint);
+
+  path.points.clear();
+  Harness harness;
+  AutoplayOptions empty;
+  empty.stroke = path;
+  std::string error;
+  EXPECT_EQ(PlayLevel(harness, empty, error), "");
+  EXPECT_EQ(error, "the stroke has no points");
 }
 
 TEST(GlidePositions, MovesAtTheGivenSpeedAndRestsOnTheLastPoint) {

@@ -784,6 +784,22 @@ def impact_bullet(rng):
     return finish(track.data, 0.5)
 
 
+# The stars of a won level ring one after another on the notes of the win jingle's chord, each
+# higher than the one before, so that three stars sound like a finished phrase.
+STAR_NOTES = (84, 88, 91)
+
+
+def star(place):
+    def make(rng):
+        def build(t):
+            note = STAR_NOTES[place]
+            t.add(bell(note, 0.7), 0.0, 0.5)
+            t.add(marimba(note + 12, 0.3), 0.0, 0.3)
+            t.add(pluck(note - 12, 0.4), 0.02, 0.25)
+        return one_time(0.8, build, 0.6, wet=0.25)
+    return make
+
+
 CLIPS = {
     "music_menu": music_menu,
     "music_play": music_play,
@@ -810,6 +826,9 @@ CLIPS = {
     "impact_rock": impact_rock,
     "impact_ball": impact_ball,
     "impact_bullet": impact_bullet,
+    "star_1": star(0),
+    "star_2": star(1),
+    "star_3": star(2),
 }
 
 

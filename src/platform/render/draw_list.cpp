@@ -180,127 +180,28 @@ void DrawList::FillRoundedBox(const Affine& model, const Rect& box, float radius
 // ---------------------------------------------------------------------------------------------
 // Strokes
 
-void DrawList::StrokePixels(std::span<const Vec2> rawPts, std::span<const float> rawWidths,
-                            std::span<const Color> rawColors, const StrokeStyle& style) {
-  // Repeated points carry no direction; keep the first of each run.
-  std::vector<Vec2> p;
-  std::vector<float> h;
-  std::vector<Color> c;
-  for (size_t i = 0; i < rawPts.size(); ++i) {
-    if (!p.empty() && (rawPts[i] - p.back()).SqrLength() < 1e-4f)
-      continue;
-    // Lines thinner than a pixel fade instead of flickering between pixels.
-    float half = rawWidths[i] * 0.5f;
-    Color col = rawColors[i];
-    if (half < 0.5f) {
-      col.a *= std::max(0.0f, half * 2);
-      half = 0.5f;
-    }
-    p.push_back(rawPts[i]);
-    h.push_back(half);
-    c.push_back(col);
-  }
-  bool closed = style.closed && p.size() > 2;
-  if (closed && (p.front() - p.back()).SqrLength() < 1e-4f) {
-    p.pop_back(), h.pop_back(), c.pop_back();
-  }
-  size_t n = p.size();
-  if (n == 0)
-    return;
-  float f = std::max(0.0f, style.featherPixels);
-  BeginItem(nullptr);
-
-  // A fan around `center` from direction `from` turning by `sweep` to `to`, with the soft rim
-  // outside it. The end directions are used exactly as given, so that the fan meets the
-  // segment edges without a hairline gap.
-  auto fan = [&](Vec2 center, float r, Vec2 from, float sweep, Vec2 to, const Color& col) {
-    int seg = std::max(
-        1, int(std::ceil(std::fabs(sweep) / (2 * kPi) * float(Tessellate::CircleSegments(r)))));
-    uint32_t mid = AddPixelVertex(center, col);
-    uint32_t first = uint32_t(vertices_.size());
-    for (int i = 0; i <= seg; ++i) {
-      float a = sweep * float(i) / float(seg);
-      Vec2 dir = i == 0     ? from
-                 : i == seg ? to
-                            : Vec2{from.x * std::cos(a) - from.y * std::sin(a),
-                                   from.x * std::sin(a) + from.y * std::cos(a)};
-      AddPixelVertex(center + dir * r, col);
-      if (f > 0)
-        AddPixelVertex(center + dir * (r + f), WithZeroAlpha(col));
-    }
-    uint32_t stride = f > 0 ? 2 : 1;
-    for (int i = 0; i < seg; ++i) {
-      int a = int(first + uint32_t(i) * stride), b = int(first + uint32_t(i + 1) * stride);
-      indices_.insert(indices_.end(), {int(mid), a, b});
-      if (f > 0)
-        indices_.insert(indices_.end(), {a, a + 1, b + 1, a, b + 1, b});
-    }
-  };
-
-  if (n == 1) {
-    if (style.roundCaps)
-      fan(p[0], h[0], {1, 0}, 2 * kPi, {1, 0}, c[0]);
-    EndItem();
-    return;
-  }
-
-  size_t segments = closed ? n : n - 1;
-  for (size_t s = 0; s < segments; ++s) {
-    size_t i = s, j = (s + 1) % n;
-    Vec2 nrm = LeftNormal((p[j] - p[i]).Normalized());
-    // Rows across the segment at each end: rim, edge, centre, edge, rim. The centre row lets
-    // the joins' fans share whole edges with the segment (no T-junction cracks).
-    uint32_t a0 = AddPixelVertex(p[i] + nrm * (h[i] + f), WithZeroAlpha(c[i]));
-    AddPixelVertex(p[i] + nrm * h[i], c[i]);
-    AddPixelVertex(p[i], c[i]);
-    AddPixelVertex(p[i] - nrm * h[i], c[i]);
-    AddPixelVertex(p[i] - nrm * (h[i] + f), WithZeroAlpha(c[i]));
-    uint32_t b0 = AddPixelVertex(p[j] + nrm * (h[j] + f), WithZeroAlpha(c[j]));
-    AddPixelVertex(p[j] + nrm * h[j], c[j]);
-    AddPixelVertex(p[j], c[j]);
-    AddPixelVertex(p[j] - nrm * h[j], c[j]);
-    AddPixelVertex(p[j] - nrm * (h[j] + f), WithZeroAlpha(c[j]));
-    for (int k = f > 0 ? 0 : 1; k < (f > 0 ? 4 : 3); ++k) {
-      int a = int(a0) + k, b = int(b0) + k;
-      indices_.insert(indices_.end(), {a, a + 1, b + 1, a, b + 1, b});
-    }
-  }
-
-  // Round joins on the outer side of every bend; the inner side is covered by the overlap.
-  size_t firstJoin = closed ? 0 : 1, lastJoin = closed ? n : n - 1;
-  for (size_t j = firstJoin; j < lastJoin; ++j) {
-    Vec2 dIn = (p[j] - p[(j + n - 1) % n]).Normalized();
-    Vec2 dOut = (p[(j + 1) % n] - p[j]).Normalized();
-    float turn = std::atan2(Vec2::Cross(dIn, dOut), Vec2::Dot(dIn, dOut));
-    if (std::fabs(turn) < 1e-3f)
-      continue;
-    Vec2 fromN = turn > 0 ? -LeftNormal(dIn) : LeftNormal(dIn);
-    Vec2 toN = turn > 0 ? -LeftNormal(dOut) : LeftNormal(dOut);
-    fan(p[j], h[j], fromN, turn, toN, c[j]);
-  }
-
-  if (!closed && style.roundCaps) {
-    Vec2 d0 = (p[1] - p[0]).Normalized();
-    fan(p[0], h[0], LeftNormal(d0), kPi, -LeftNormal(d0), c[0]);
-    Vec2 d1 = (p[n - 1] - p[n - 2]).Normalized();
-    fan(p[n - 1], h[n - 1], -LeftNormal(d1), kPi, LeftNormal(d1), c[n - 1]);
-  }
-  EndItem();
-}
-
 void DrawList::Stroke(const Affine& model, std::span<const StrokePoint> points,
                       const StrokeStyle& style) {
   Affine full = SpaceToPixels() * model;
   float scale = PixelScale(full);
-  std::vector<Vec2> px;
-  std::vector<float> widths;
-  std::vector<Color> colors;
-  for (const StrokePoint& sp : points) {
-    px.push_back(ToPixels(full, sp.position));
-    widths.push_back(std::max(0.0f, sp.width) * scale);
-    colors.push_back(sp.color);
-  }
-  StrokePixels(px, widths, colors, style);
+  // Tessellated in pixels, so that a stretched model keeps the stroke's width even.
+  std::vector<StrokePoint> px;
+  px.reserve(points.size());
+  for (const StrokePoint& sp : points)
+    px.push_back({ToPixels(full, sp.position), std::max(0.0f, sp.width) * scale, sp.color});
+  StrokeMesh mesh;
+  mesh.Update(px, style, 1);
+  BeginItem(nullptr);
+  uint32_t base = uint32_t(vertices_.size());
+  for (const Vertex& v : mesh.vertices())
+    AddPixelVertex(v.position, v.color);
+  for (int i : mesh.indices())
+    indices_.push_back(int(base) + i);
+  EndItem();
+}
+
+float DrawList::PixelsPerUnit(const Affine& model) const {
+  return PixelScale(SpaceToPixels() * model);
 }
 
 void DrawList::StrokePolyline(const Affine& model, std::span<const Vec2> points, bool closed,

@@ -1,9 +1,11 @@
 #include "platform/render/line_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/component_registry.h"
 #include "platform/core/game_object.h"
+#include "platform/core/transform.h"
 
 namespace ink {
 
@@ -40,28 +42,59 @@ Vec3 LineRenderer::WorldPosition(int index) const {
   return useWorldSpace ? p : transform().TransformPoint(p);
 }
 
+namespace {
+
+// The length of a column of the model's linear part, and whether the model only turns, moves
+// and scales evenly (a stroke kept in its units then looks the same wherever it is drawn).
+bool EvenScale(const Affine& model, float& scale) {
+  Vec2 x{model.m[0][0], model.m[0][1]}, y{model.m[1][0], model.m[1][1]};
+  float xx = x.SqrLength(), yy = y.SqrLength();
+  scale = std::sqrt(xx);
+  return xx > 1e-12f && std::fabs(xx - yy) <= 1e-5f * xx &&
+         std::fabs(Vec2::Dot(x, y)) <= 1e-5f * xx;
+}
+
+}  // namespace
+
 void LineRenderer::Draw(DrawList& list) {
   size_t n = positions.size();
   if (n == 0)
     return;
-  std::vector<Vec2> world(n);
-  for (size_t i = 0; i < n; ++i)
-    world[i] = WorldPosition(int(i)).xy();
-  // Width and colour follow the distance along the line, as a drawn stroke would.
-  std::vector<float> along(n, 0);
-  for (size_t i = 1; i < n; ++i)
-    along[i] = along[i - 1] + Vec2::Distance(world[i - 1], world[i]);
-  float total = along.back();
-  std::vector<StrokePoint> points(n);
-  for (size_t i = 0; i < n; ++i) {
-    float t = total > 0 ? along[i] / total : (n > 1 ? float(i) / float(n - 1) : 0);
-    points[i] = {world[i], startWidth + (endWidth - startWidth) * t,
-                 Color::Lerp(startColor, endColor, t)};
+  // The stroke is kept in the units of its points and moved with its transform; a model that
+  // stretches it is tessellated from world points, kept until they move.
+  Affine model = useWorldSpace ? list.motion().Inverse() : transform().LocalToWorld();
+  float scale = 1;
+  const bool local = !useWorldSpace && EvenScale(model, scale);
+  if (!useWorldSpace && !local)
+    model = Affine{};
+  const float pixelsPerUnit = list.PixelsPerUnit(model);
+  // Widths are world units whatever the object's scale.
+  const float toModel = local ? 1 / scale : 1;
+  if (drawn_.points != positions || drawn_.local != local || drawn_.scale != scale ||
+      drawn_.startColor != startColor || drawn_.endColor != endColor ||
+      drawn_.startWidth != startWidth || drawn_.endWidth != endWidth || drawn_.loop != loop ||
+      drawn_.pixelsPerUnit != pixelsPerUnit || (!useWorldSpace && !local)) {
+    std::vector<Vec2> at(n);
+    for (size_t i = 0; i < n; ++i)
+      at[i] = local ? positions[i].xy() : WorldPosition(int(i)).xy();
+    // Width and colour follow the distance along the line, as a drawn stroke would.
+    std::vector<float> along(n, 0);
+    for (size_t i = 1; i < n; ++i)
+      along[i] = along[i - 1] + Vec2::Distance(at[i - 1], at[i]);
+    float total = along.back();
+    std::vector<StrokePoint> points(n);
+    for (size_t i = 0; i < n; ++i) {
+      float t = total > 0 ? along[i] / total : (n > 1 ? float(i) / float(n - 1) : 0);
+      points[i] = {at[i], (startWidth + (endWidth - startWidth) * t) * toModel,
+                   Color::Lerp(startColor, endColor, t)};
+    }
+    StrokeStyle style;
+    style.closed = loop;
+    mesh_.Update(points, style, pixelsPerUnit);
+    drawn_ = {positions,  local,    scale, startColor,   endColor,
+              startWidth, endWidth, loop,  pixelsPerUnit};
   }
-  StrokeStyle style;
-  style.closed = loop;
-  // World-space points stay where they are while the object is drawn between physics steps.
-  list.Stroke(useWorldSpace ? list.motion().Inverse() : Affine{}, points, style);
+  list.Triangles(model, mesh_.vertices(), mesh_.indices());
 }
 
 Bounds LineRenderer::bounds() const {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/render/render.h"
+#include "platform/render/tessellate.h"
 
 namespace ink {
 
@@ -37,6 +38,20 @@ class LineRenderer : public Renderer {
   void SetPositions(const std::vector<Vec3>& points) { positions = points; }
   /// Point `index` in the world.
   Vec3 WorldPosition(int index) const;
+
+ private:
+  /// What the kept mesh was made from.
+  struct Drawn {
+    std::vector<Vec3> points;
+    bool local = false;
+    float scale = 0;
+    Color startColor, endColor;
+    float startWidth = 0, endWidth = 0;
+    bool loop = false;
+    float pixelsPerUnit = 0;
+  };
+  Drawn drawn_;
+  StrokeMesh mesh_;
 };
 
 }  // namespace ink

@@ -253,6 +253,9 @@ class DrawList {
                         const Color& color);
   /// A stroke with width and colour per point and rounded joins.
   void Stroke(const Affine& model, std::span<const StrokePoint> points, const StrokeStyle& style);
+  /// Target pixels per unit of `model` in the current order's space (the geometric mean of a
+  /// stretched model's two scales).
+  float PixelsPerUnit(const Affine& model) const;
   /// `texture` (or its `uv` part, 0..1 from the top-left) stretched over `box`, tinted.
   void TexturedQuad(const Affine& model, Texture& texture, const Rect& box, const Rect& uv,
                     const Color& tint);
@@ -308,8 +311,6 @@ class DrawList {
   void EndItem();
   uint32_t AddPixelVertex(Vec2 pixel, const Color& c, Vec2 uv = {});
   void FillPixelOutline(std::span<const Vec2> outline, const Color& color);
-  void StrokePixels(std::span<const Vec2> pts, std::span<const float> widths,
-                    std::span<const Color> colors, const StrokeStyle& style);
   void ClipItemsFrom(size_t firstItem, Vec2 a, Vec2 b, Vec2 inside);
   /// The items' indices in drawing order.
   std::vector<uint32_t> SortedItems() const;

@@ -143,3 +143,208 @@ std::vector<Vec2> WithoutRepeats(std::span<const Vec2> points, float epsilon) {
 }
 
 }  // namespace ink::Tessellate
+
+namespace ink {
+
+namespace {
+
+Vec2 LeftNormal(Vec2 d) {
+  return {-d.y, d.x};
+}
+
+Color WithZeroAlpha(const Color& c) {
+  return {c.r, c.g, c.b, 0};
+}
+
+bool SamePoint(const StrokePoint& a, const StrokePoint& b) {
+  return a.position == b.position && a.width == b.width && a.color == b.color;
+}
+
+}  // namespace
+
+void StrokeMesh::Clear() {
+  built_ = false;
+  input_.clear();
+  p_.clear();
+  h_.clear();
+  c_.clear();
+  raw_.clear();
+  marks_.clear();
+  vertices_.clear();
+  indices_.clear();
+}
+
+bool StrokeMesh::SameSettings(const StrokeStyle& style, float pixelsPerUnit) const {
+  return built_ && pixelsPerUnit == pixelsPerUnit_ && style.closed == style_.closed &&
+         style.roundCaps == style_.roundCaps && style.featherPixels == style_.featherPixels;
+}
+
+bool StrokeMesh::Update(std::span<const StrokePoint> points, const StrokeStyle& style,
+                        float pixelsPerUnit) {
+  const bool same = SameSettings(style, pixelsPerUnit);
+  if (same && points.size() == input_.size() &&
+      std::equal(points.begin(), points.end(), input_.begin(), SamePoint))
+    return false;
+  size_t firstChanged = 0;
+  // A closed stroke's closing segment ties its end to its start: it is tessellated whole.
+  if (same && !style.closed) {
+    size_t common = std::min(points.size(), input_.size());
+    while (firstChanged < common && SamePoint(points[firstChanged], input_[firstChanged]))
+      ++firstChanged;
+  }
+  if (firstChanged == 0)
+    Clear();
+  style_ = style;
+  pixelsPerUnit_ = std::max(pixelsPerUnit, 1e-6f);
+  built_ = true;
+  TruncateTo(firstChanged);
+  input_.assign(points.begin(), points.end());
+  for (size_t i = firstChanged; i < points.size(); ++i)
+    AddPoint(points[i], i);
+  const float unit = 1 / pixelsPerUnit_;
+  // A closing repeat of the first point would make a zero-length closing segment.
+  if (style_.closed && p_.size() > 2 && (p_.front() - p_.back()).SqrLength() < 1e-4f * unit * unit)
+    TruncateTo(raw_.back());
+  AddTail();
+  return true;
+}
+
+void StrokeMesh::TruncateTo(size_t firstChanged) {
+  size_t kept = 0;
+  while (kept < raw_.size() && raw_[kept] < firstChanged)
+    ++kept;
+  p_.resize(kept);
+  h_.resize(kept);
+  c_.resize(kept);
+  raw_.resize(kept);
+  marks_.resize(kept);
+  // What a point added depends on it and the two before it only; the end cap goes.
+  Mark mark = kept > 0 ? marks_.back() : Mark{0, 0};
+  vertices_.resize(mark.vertices);
+  indices_.resize(mark.indices);
+}
+
+uint32_t StrokeMesh::AddVertex(Vec2 position, const Color& color) {
+  vertices_.push_back({position, color, {}});
+  return uint32_t(vertices_.size() - 1);
+}
+
+// A fan around `center` from direction `from` turning by `sweep` to `to`, with the soft rim
+// outside it. The end directions are used exactly as given, so that the fan meets the segment
+// edges without a hairline gap.
+void StrokeMesh::AddFan(Vec2 center, float r, Vec2 from, float sweep, Vec2 to, const Color& col) {
+  const float f = std::max(0.0f, style_.featherPixels) / pixelsPerUnit_;
+  int seg = std::max(1, int(std::ceil(std::fabs(sweep) / (2 * kPi) *
+                                      float(Tessellate::CircleSegments(r * pixelsPerUnit_)))));
+  uint32_t mid = AddVertex(center, col);
+  uint32_t first = uint32_t(vertices_.size());
+  for (int i = 0; i <= seg; ++i) {
+    float a = sweep * float(i) / float(seg);
+    Vec2 dir = i == 0     ? from
+               : i == seg ? to
+                          : Vec2{from.x * std::cos(a) - from.y * std::sin(a),
+                                 from.x * std::sin(a) + from.y * std::cos(a)};
+    AddVertex(center + dir * r, col);
+    if (f > 0)
+      AddVertex(center + dir * (r + f), WithZeroAlpha(col));
+  }
+  uint32_t stride = f > 0 ? 2 : 1;
+  for (int i = 0; i < seg; ++i) {
+    int a = int(first + uint32_t(i) * stride), b = int(first + uint32_t(i + 1) * stride);
+    indices_.insert(indices_.end(), {int(mid), a, b});
+    if (f > 0)
+      indices_.insert(indices_.end(), {a, a + 1, b + 1, a, b + 1, b});
+  }
+}
+
+void StrokeMesh::AddSegment(size_t i, size_t j) {
+  const float f = std::max(0.0f, style_.featherPixels) / pixelsPerUnit_;
+  Vec2 nrm = LeftNormal((p_[j] - p_[i]).Normalized());
+  // Rows across the segment at each end: rim, edge, centre, edge, rim. The centre row lets the
+  // joins' fans share whole edges with the segment (no T-junction cracks).
+  uint32_t a0 = AddVertex(p_[i] + nrm * (h_[i] + f), WithZeroAlpha(c_[i]));
+  AddVertex(p_[i] + nrm * h_[i], c_[i]);
+  AddVertex(p_[i], c_[i]);
+  AddVertex(p_[i] - nrm * h_[i], c_[i]);
+  AddVertex(p_[i] - nrm * (h_[i] + f), WithZeroAlpha(c_[i]));
+  uint32_t b0 = AddVertex(p_[j] + nrm * (h_[j] + f), WithZeroAlpha(c_[j]));
+  AddVertex(p_[j] + nrm * h_[j], c_[j]);
+  AddVertex(p_[j], c_[j]);
+  AddVertex(p_[j] - nrm * h_[j], c_[j]);
+  AddVertex(p_[j] - nrm * (h_[j] + f), WithZeroAlpha(c_[j]));
+  for (int k = f > 0 ? 0 : 1; k < (f > 0 ? 4 : 3); ++k) {
+    int a = int(a0) + k, b = int(b0) + k;
+    indices_.insert(indices_.end(), {a, a + 1, b + 1, a, b + 1, b});
+  }
+}
+
+// A half disc at point `end`, facing away from its neighbour `inner`.
+void StrokeMesh::AddCap(size_t end, size_t inner) {
+  Vec2 d = (p_[end] - p_[inner]).Normalized();
+  AddFan(p_[end], h_[end], -LeftNormal(d), kPi, LeftNormal(d), c_[end]);
+}
+
+void StrokeMesh::AddPoint(const StrokePoint& raw, size_t rawIndex) {
+  const float unit = 1 / pixelsPerUnit_;
+  // Repeated points carry no direction; keep the first of each run.
+  if (!p_.empty() && (raw.position - p_.back()).SqrLength() < 1e-4f * unit * unit)
+    return;
+  // Lines thinner than a pixel fade instead of flickering between pixels.
+  float half = std::max(0.0f, raw.width) * 0.5f;
+  Color col = raw.color;
+  if (half < 0.5f * unit) {
+    col.a *= std::max(0.0f, half * 2 * pixelsPerUnit_);
+    half = 0.5f * unit;
+  }
+  p_.push_back(raw.position);
+  h_.push_back(half);
+  c_.push_back(col);
+  raw_.push_back(rawIndex);
+
+  const size_t j = p_.size() - 1;
+  if (j >= 1)
+    AddSegment(j - 1, j);
+  if (j == 1 && !style_.closed && style_.roundCaps)
+    AddCap(0, 1);
+  if (j >= 2)
+    AddJoin(j - 1, j - 2, j);
+  marks_.push_back({vertices_.size(), indices_.size()});
+}
+
+// A round join on the outer side of the bend at `at`; the inner side is covered by the
+// overlap of the two segments.
+void StrokeMesh::AddJoin(size_t at, size_t before, size_t after) {
+  Vec2 dIn = (p_[at] - p_[before]).Normalized();
+  Vec2 dOut = (p_[after] - p_[at]).Normalized();
+  float turn = std::atan2(Vec2::Cross(dIn, dOut), Vec2::Dot(dIn, dOut));
+  if (std::fabs(turn) < 1e-3f)
+    return;
+  Vec2 fromN = turn > 0 ? -LeftNormal(dIn) : LeftNormal(dIn);
+  Vec2 toN = turn > 0 ? -LeftNormal(dOut) : LeftNormal(dOut);
+  AddFan(p_[at], h_[at], fromN, turn, toN, c_[at]);
+}
+
+void StrokeMesh::AddTail() {
+  const size_t n = p_.size();
+  if (n == 0)
+    return;
+  if (n == 1) {
+    if (style_.roundCaps)
+      AddFan(p_[0], h_[0], {1, 0}, 2 * kPi, {1, 0}, c_[0]);
+    return;
+  }
+  if (style_.closed && n > 2) {
+    AddSegment(n - 1, 0);
+    AddJoin(n - 1, n - 2, 0);
+    AddJoin(0, n - 1, 1);
+    return;
+  }
+  if (!style_.roundCaps)
+    return;
+  // A closed style with two points is drawn open; its start cap was left to the end.
+  if (style_.closed)
+    AddCap(0, 1);
+  AddCap(n - 1, n - 2);
+}
+
+}  // namespace ink

@@ -33,4 +33,53 @@ std::vector<Vec2> WithoutRepeats(std::span<const Vec2> points, float epsilon);
 
 }  // namespace Tessellate
 
+/// The triangles of a stroke (width and colour per point, rounded joins, soft rim) in the units
+/// of its points, kept by whoever draws it so that a stroke is tessellated only when it
+/// changes: points that stay the same keep their triangles, and a stroke that grows at its end
+/// only adds the new segments and moves its end cap.
+class StrokeMesh {
+ public:
+  /// Makes the mesh show `points` drawn with `style` where one unit is `pixelsPerUnit` pixels
+  /// (the rim, the fading of sub-pixel widths and the steps of round parts are pixel sizes).
+  /// Returns whether anything had to be tessellated.
+  bool Update(std::span<const StrokePoint> points, const StrokeStyle& style, float pixelsPerUnit);
+  /// Corners in the points' units; their `uv` is unused.
+  const std::vector<Vertex>& vertices() const { return vertices_; }
+  /// Index triples into `vertices()`.
+  const std::vector<int>& indices() const { return indices_; }
+  /// Forgets the triangles; the next `Update` tessellates afresh.
+  void Clear();
+
+ private:
+  struct Mark {
+    size_t vertices;
+    size_t indices;
+  };
+  bool SameSettings(const StrokeStyle& style, float pixelsPerUnit) const;
+  /// Keeps the kept points before raw point `firstChanged` and what depends on them only.
+  void TruncateTo(size_t firstChanged);
+  void AddPoint(const StrokePoint& raw, size_t rawIndex);
+  void AddSegment(size_t from, size_t to);
+  void AddJoin(size_t at, size_t before, size_t after);
+  void AddCap(size_t end, size_t inner);
+  /// The end cap, or the closing segment of a closed stroke: what changes as a stroke grows.
+  void AddTail();
+  void AddFan(Vec2 center, float radius, Vec2 from, float sweep, Vec2 to, const Color& color);
+  uint32_t AddVertex(Vec2 position, const Color& color);
+
+  std::vector<StrokePoint> input_;
+  StrokeStyle style_;
+  float pixelsPerUnit_ = 0;
+  bool built_ = false;
+  /// The points that carry a direction (repeats dropped), their half widths and colours, the
+  /// raw point each came from, and the size of the mesh once each was added.
+  std::vector<Vec2> p_;
+  std::vector<float> h_;
+  std::vector<Color> c_;
+  std::vector<size_t> raw_;
+  std::vector<Mark> marks_;
+  std::vector<Vertex> vertices_;
+  std::vector<int> indices_;
+};
+
 }  // namespace ink

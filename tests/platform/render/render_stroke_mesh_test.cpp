@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/host/harness.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/render_system.h"
+#include "platform/render/tessellate.h"
+
+namespace ink {
+namespace {
+
+std::vector<StrokePoint> Scribble(int count, float width = 0.2f) {
+  std::vector<StrokePoint> points;
+  for (int i = 0; i < count; ++i) {
+    float a = float(i) * 0.7f;
+    points.push_back({{float(i) * 0.15f, std::sin(a) * 0.4f}, width, {0.1f, 0.1f, 0.2f, 1}});
+  }
+  return points;
+}
+
+void ExpectSameMesh(const StrokeMesh& kept, const StrokeMesh& fresh) {
+  ASSERT_EQ(kept.vertices().size(), fresh.vertices().size());
+  ASSERT_EQ(kept.indices(), fresh.indices());
+  for (size_t i = 0; i < kept.vertices().size(); ++i) {
+    const Vertex &a = kept.vertices()[i], &b = fresh.vertices()[i];
+    ASSERT_EQ(a.position, b.position) << "vertex " << i;
+    ASSERT_EQ(a.color, b.color) << "vertex " << i;
+  }
+}
+
+// Whatever changes between two updates, the kept mesh ends up as a fresh tessellation of the
+// same points would be: growing at the end, a moved last point, a changed point in the middle,
+// a shorter line, repeats, widths below a pixel, another style or zoom.
+TEST(StrokeMesh, AKeptMeshMatchesAFreshTessellationThroughEveryChange) {
+  std::vector<StrokePoint> points = Scribble(2);
+  StrokeStyle style;
+  float pixelsPerUnit = 96;
+  const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+      {"start", [] {}},
+      {"one more point", [&] { points = Scribble(3); }},
+      {"many more", [&] { points = Scribble(40); }},
+      {"last point moved", [&] { points.back().position.y += 0.3f; }},
+      {"repeat of the last point", [&] { points.push_back(points.back()); }},
+      {"grows after a repeat", [&] { points = Scribble(45); }},
+      {"middle point moved", [&] { points[20].position.x -= 0.05f; }},
+      {"first point moved", [&] { points[0].position.y = 1; }},
+      {"shorter", [&] { points.resize(12); }},
+      {"one point", [&] { points.resize(1); }},
+      {"grows from one", [&] { points = Scribble(8); }},
+      {"thinner than a pixel at the end", [&] { points.back().width = 0.004f; }},
+      {"zoomed", [&] { pixelsPerUnit = 60; }},
+      {"hard edges", [&] { style.featherPixels = 0; }},
+      {"flat ends", [&] { style.roundCaps = false; }},
+      {"closed", [&] { style.closed = true; }},
+      {"closed and growing", [&] { points = Scribble(9); }},
+      {"closed back on its start", [&] { points.push_back(points.front()); }},
+      {"closed with two points", [&] { points.resize(2); }},
+      {"open again", [&] { style.closed = false; }},
+      {"empty", [&] { points.clear(); }},
+  };
+  StrokeMesh kept;
+  for (const auto& [name, change] : steps) {
+    SCOPED_TRACE(name);
+    change();
+    kept.Update(points, style, pixelsPerUnit);
+    StrokeMesh fresh;
+    fresh.Update(points, style, pixelsPerUnit);
+    ExpectSameMesh(kept, fresh);
+  }
+}
+
+TEST(StrokeMesh, TessellatesOnlyWhenThePointsOrTheStyleChange) {
+  std::vector<StrokePoint> points = Scribble(30);
+  StrokeStyle style;
+  StrokeMesh mesh;
+  EXPECT_TRUE(mesh.Update(points, style, 96));
+  EXPECT_FALSE(mesh.Update(points, style, 96));
+  points.back().color.a = 0.5f;
+  EXPECT_TRUE(mesh.Update(points, style, 96));
+  EXPECT_FALSE(mesh.Update(points, style, 96));
+  EXPECT_TRUE(mesh.Update(points, style, 97));
+  style.featherPixels = 2;
+  EXPECT_TRUE(mesh.Update(points, style, 97));
+}
+
+View TestView() {
+  View view;
+  view.pixelWidth = 400;
+  view.pixelHeight = 400;
+  view.pixelsPerUnit = 50;
+  view.worldToPixels.m[0][0] = 50;
+  view.worldToPixels.m[1][1] = -50;
+  view.worldToPixels.t = {200, 200, 0};
+  return view;
+}
+
+struct Triangles {
+  std::vector<Vertex> vertices;
+  std::vector<int> indices;
+};
+
+Triangles Drawn(Renderer& renderer) {
+  DrawList list(TestView());
+  renderer.Draw(list);
+  Triangles t;
+  list.PixelTriangles(t.vertices, t.indices);
+  return t;
+}
+
+// The line kept in its object's units is moved, turned and scaled with the object, and draws
+// exactly where a line of the same world points drawn afresh does, widths in world units.
+TEST(StrokeMesh, ALineInItsObjectsSpaceFollowsItsTransformAsAFreshWorldLineWould) {
+  Harness h;
+  GameObject* body = GameObject::Create("Stroke");
+  auto* line = body->AddComponent<LineRenderer>();
+  line->useWorldSpace = false;
+  line->positions = {{0, 0, 0}, {1, 0.5f, 0}, {2, -0.2f, 0}, {2.5f, 1, 0}};
+  line->startWidth = line->endWidth = 0.2f;
+  GameObject* reference = GameObject::Create("Reference");
+  auto* world = reference->AddComponent<LineRenderer>();
+  world->startWidth = world->endWidth = 0.2f;
+  const std::vector<Affine> poses = {
+      Affine{},
+      Affine::Trs({1.5f, -2, 0}, Quat{}, {1, 1, 1}),
+      Affine::Trs({1.5f, -2, 0}, Quat::FromEuler({0, 0, 35}), {1, 1, 1}),
+      Affine::Trs({-1, 0.5f, 0}, Quat::FromEuler({0, 0, -120}), {1.5f, 1.5f, 1}),
+      Affine::Trs({-1, 0.5f, 0}, Quat::FromEuler({0, 0, 10}), {2, 0.5f, 1}),
+  };
+  for (size_t k = 0; k < poses.size(); ++k) {
+    SCOPED_TRACE("pose " + std::to_string(k));
+    const Affine& pose = poses[k];
+    body->transform().SetPosition(pose.t);
+    Vec3 x{pose.m[0][0], pose.m[0][1], 0}, y{pose.m[1][0], pose.m[1][1], 0};
+    body->transform().SetLocalScale({std::hypot(x.x, x.y), std::hypot(y.x, y.y), 1});
+    body->transform().SetRotation(Quat::FromEuler({0, 0, std::atan2(x.y, x.x) * kRad2Deg}));
+    world->positions.clear();
+    for (int i = 0; i < line->positionCount(); ++i)
+      world->positions.push_back(line->WorldPosition(i));
+    Triangles kept = Drawn(*line), fresh = Drawn(*world);
+    ASSERT_EQ(kept.vertices.size(), fresh.vertices.size());
+    ASSERT_EQ(kept.indices, fresh.indices);
+    for (size_t i = 0; i < kept.vertices.size(); ++i) {
+      ASSERT_NEAR(kept.vertices[i].position.x, fresh.vertices[i].position.x, 2e-3f) << i;
+      ASSERT_NEAR(kept.vertices[i].position.y, fresh.vertices[i].position.y, 2e-3f) << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ink

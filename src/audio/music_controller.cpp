@@ -8,6 +8,7 @@
 #include "platform/base/run_state.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
+#include "platform/core/time.h"
 #include "platform/ui/ui_controls.h"
 #include "telemetry/event_controller.h"
 
@@ -28,6 +29,7 @@ void MusicController::Fields(FieldVisitor& v) {
   v.Field("music", music);
   v.Field("soundOther", soundOther);
   v.Field("soundBtnClick", soundBtnClick);
+  v.Field("pen", pen);
   v.Field("bgsCl", bgsCl);
   v.Field("finishToLoseCl", finishToLoseCl);
   v.Field("finishToWinCl", finishToWinCl);
@@ -44,6 +46,7 @@ void MusicController::Fields(FieldVisitor& v) {
   v.Field("soundBreak", soundBreak);
   v.Field("soundFan", soundFan);
   v.Field("soundBounce", soundBounce);
+  v.Field("soundPen", soundPen);
 }
 
 void MusicController::Awake() {
@@ -103,6 +106,8 @@ void MusicController::SetSoundMuted(bool muted) {
   if (AudioSource* s = Source(soundOther, "soundOther"))
     s->SetMute(muted);
   if (AudioSource* s = Source(soundBtnClick, "soundBtnClick"))
+    s->SetMute(muted);
+  if (AudioSource* s = Source(pen, "pen"))
     s->SetMute(muted);
 }
 
@@ -234,6 +239,36 @@ void MusicController::SoundClickButton() {
     return;
   std::string selected = EventSystem::selectedName();
   EventController::FLOW_FIRST_OPEN("click_button_" + (selected.empty() ? "none" : selected));
+}
+
+void MusicController::SoundPen(float distance) {
+  penVoice_.Drawn(distance);
+}
+
+void MusicController::Update() {
+  float volume = penVoice_.Advance(Time::unscaledDeltaTime());
+  // A missing pen source was reported when the settings were first applied.
+  AudioSource* s = pen.get();
+  if (!s || (volume <= 0 && !penPlaying_))
+    return;
+  s->SetVolume(volume);
+  if (volume <= 0) {
+    s->Stop();
+    penPlaying_ = false;
+  } else if (!penPlaying_) {
+    s->SetClip(soundPen);
+    s->Play();
+    penPlaying_ = true;
+  }
+}
+
+void MusicController::SoundImpact(const std::string& clip, float speed, uint64_t body) {
+  float volume = ImpactVolume(speed);
+  // A hit too soft to hear does not hold off the next one.
+  if (volume <= 0 || !impacts_.Admit(body, Time::unscaledTime()))
+    return;
+  if (AudioSource* s = Source(soundOther, "soundOther"))
+    s->PlayOneShot(clip, volume);
 }
 
 }  // namespace ink

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/impact_gate.h"
+#include "audio/pen_voice.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 
@@ -31,6 +33,8 @@ class MusicController : public Component {
   Ref<AudioSource> soundOther;
   /// Button clicks.
   Ref<AudioSource> soundBtnClick;
+  /// The pen's loop while a line is drawn; muted with the effects.
+  Ref<AudioSource> pen;
   /// Background tracks: 0 for the menu and loading screens, 1 for the play scene.
   std::vector<std::string> bgsCl;
   /// Level-lost and level-won jingles, chosen by an index that the level supplies.
@@ -53,10 +57,14 @@ class MusicController : public Component {
   /// A fan blows something away; a bouncer kicks.
   std::string soundFan;
   std::string soundBounce;
+  /// The pen on paper, a seamless loop.
+  std::string soundPen;
 
   void Fields(FieldVisitor& v) override;
   void Awake() override;
   void Start() override;
+  /// Follows the pen's speed.
+  void Update() override;
 
   /// Jingles, effects and clicks muted exactly when `offsound` is set.
   void ChangeSettingSound();
@@ -91,6 +99,12 @@ class MusicController : public Component {
   void SoundBounce();
   /// The click; during the first run of the app also the funnel event naming the control.
   void SoundClickButton();
+  /// The line being drawn grew by `distance` world units: the pen sounds as fast as it moves
+  /// and falls silent a moment after it stops.
+  void SoundPen(float distance);
+  /// Something hit the line or the ground at `speed`: `clip` as loud as the hit is hard, unless
+  /// too soft to hear or too close after another hit (of any body, or of the same `body`).
+  void SoundImpact(const std::string& clip, float speed, uint64_t body);
 
  private:
   const SaveData* Settings() const;
@@ -103,6 +117,10 @@ class MusicController : public Component {
   void SetSoundMuted(bool muted);
   void SetMusicMuted(bool muted);
   void Stop(const Ref<AudioSource>& source, const char* field);
+
+  PenVoice penVoice_;
+  bool penPlaying_ = false;
+  ImpactGate impacts_;
 };
 
 }  // namespace ink

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "audio/music_controller.h"
 #include "data/data_param.h"
 #include "drawing/stroke_geometry.h"
 #include "platform/base/layers.h"
@@ -352,6 +353,8 @@ void DrawingManager::DrawVisibleLine() {
   if (!(d > verticesDistance))
     return;
   lineLength += d;
+  if (MusicController::instance)
+    MusicController::instance->SoundPen(d);
   ++posCount;
   if (lineRenderer) {
     lineRenderer->SetPositionCount(posCount + 1);

@@ -49,6 +49,9 @@ std::string UsageText() {
          "  --stroke S          hint (the level's hint path), tap, or FILE.json {\"points\": [[x, "
          "y], ...]}\n"
          "  --seconds S         wait at most S seconds for the level to be decided (default 15)\n"
+         "  --after S           with --level: go on playing S seconds after the decision "
+         "before the\n"
+         "                      screenshot\n"
          "  --report            print the outcome of the played level as one JSON line\n"
          "  --as-new-player     play on a first-run record when none is stored\n"
          "  --screenshot FILE   with --headless: draw the last frame into the PNG FILE\n"
@@ -114,6 +117,13 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         return false;
       if (!ParseSeconds(v, out.seconds)) {
         error = "--seconds needs a number of seconds above 0, such as 2.5";
+        return false;
+      }
+    } else if (arg == "--after") {
+      if (!value(v))
+        return false;
+      if (!ParseSeconds(v, out.after)) {
+        error = "--after needs a number of seconds above 0, such as 0.5";
         return false;
       }
     } else if (arg == "--report") {

@@ -24,6 +24,9 @@ struct CommandLine {
   /// "hint", "tap" or the path of a JSON stroke file.
   std::string stroke = "hint";
   double seconds = 15;
+  /// With --level: seconds of play after the decision before the screenshot, so that what
+  /// follows a win or a loss can be looked at; 0 draws the deciding frame.
+  double after = 0;
   bool report = false;
   bool asNewPlayer = false;
   /// Window (or screenshot) size in pixels.

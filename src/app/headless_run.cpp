@@ -50,6 +50,12 @@ int RunAutoplay(Harness& harness, const CommandLine& cl) {
   }
   std::string error;
   std::string report = PlayLevel(harness, options, error);
+  // The report is of the decision; the extra time only moves the picture on.
+  if (!report.empty() && cl.after > 0) {
+    int64_t until = harness.engine().realTicks() + SecondsToTicks(cl.after);
+    while (harness.engine().realTicks() < until && !QuitRequested())
+      harness.Step();
+  }
   if (!report.empty() && !cl.screenshot.empty()) {
     OffscreenTarget target(cl.width, cl.height);
     DrawInGameArea(target);

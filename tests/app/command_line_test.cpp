@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace ink {
@@ -33,6 +34,20 @@ TEST(CommandLine, SecondsTakeDecimalsAboveZero) {
     EXPECT_EQ(cl.seconds, c.seconds) << c.text;
     if (!c.ok) {
       EXPECT_NE(error.find("--seconds"), std::string::npos) << c.text;
+    }
+  }
+}
+
+TEST(CommandLine, AfterTakesSecondsAboveZeroAndLeavesTheWaitAlone) {
+  for (auto [text, ok, after] : {std::tuple{"0.5", true, 0.5}, std::tuple{"0", false, 0.0},
+                                 std::tuple{"-2", false, 0.0}, std::tuple{"x", false, 0.0}}) {
+    CommandLine cl;
+    std::string error;
+    EXPECT_EQ(Parse({"--headless", "--level", "1", "--after", text}, cl, error), ok) << text;
+    EXPECT_EQ(cl.after, after) << text;
+    EXPECT_EQ(cl.seconds, 15) << text;
+    if (!ok) {
+      EXPECT_NE(error.find("--after"), std::string::npos) << text;
     }
   }
 }

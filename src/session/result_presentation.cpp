@@ -1,5 +1,6 @@
 #include "session/result_presentation.h"
 
+#include "actors/protector.h"
 #include "audio/music_controller.h"
 #include "data/data_param.h"
 #include "data/datacontroller.h"
@@ -9,10 +10,12 @@
 #include "platform/core/game_object.h"
 #include "platform/core/operations.h"
 #include "platform/ui/localization.h"
+#include "platform/ui/ui.h"
 #include "platform/ui/ui_controls.h"
 #include "screens/bouder_more_game.h"
 #include "screens/more_game_panel.h"
 #include "screens/text_need_translate.h"
+#include "session/card_placement.h"
 #include "session/game_controller.h"
 #include "session/level_controller.h"
 #include "telemetry/event_controller.h"
@@ -22,6 +25,11 @@ namespace ink {
 INK_REGISTER_COMPONENT(CountTimeResult);
 INK_REGISTER_COMPONENT(GamePlayPanel);
 INK_REGISTER_COMPONENT(ResultPanel);
+
+namespace {
+// Room kept between the card and the screen's edge, in canvas units.
+constexpr float kCardMargin = 40;
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Countdown panel
@@ -104,6 +112,8 @@ void ResultPanel::Fields(FieldVisitor& v) {
   v.Field("moreGameObj", moreGameObj);
   v.Field("iqText", iqText);
   v.Field("titleText", titleText);
+  v.Field("card", card);
+  v.Field("celebration", celebration);
 }
 
 bool ResultPanel::CallOperation(std::string_view op, const std::string& arg) {
@@ -121,6 +131,7 @@ void ResultPanel::OpenMe() {
   if (moreGamePanel)
     moreGamePanel->Close();
   PopUpProperties::OpenMe();
+  PlaceCard();
   if (!gameController) {
     gameController = GameController::instance;
     dataController = Datacontroller::instance;
@@ -138,12 +149,29 @@ void ResultPanel::OpenMe() {
     moreGamePanel->Open();
   if (titleText)
     titleText->SetTerm(levelNumber == DataParam::CatalogueSize() ? "all done" : "well done");
+  if (celebration)
+    celebration->SetActive(levelNumber == DataParam::CatalogueSize());
   EventController::WIN_LEVEL_EVENT(levelNumber);
   if (gameController)
     gameController->FirstOpenWin();
   LogError("IQ {}", DataParam::IQ);
   if (iqText)
     iqText->SetTermAndReplace("iq", std::to_string(DataParam::IQ));
+}
+
+void ResultPanel::PlaceCard() {
+  GameController* session = GameController::instance.get();
+  auto* panel = gameObject()->GetComponent<RectTransform>();
+  if (!card || !panel || !session || !session->levelController)
+    return;
+  std::vector<GameObject*> characters;
+  for (const Ref<Protector>& p : session->levelController->protectors)
+    if (p)
+      characters.push_back(p->gameObject());
+  std::vector<Vec2> spans = CharacterSpans(characters, *panel);
+  card->SetAnchoredPosition(
+      {card->anchoredPosition().x,
+       CardHeightClearOf(spans, card->size().y, panel->size().y, kCardMargin)});
 }
 
 void ResultPanel::LoadMoreGame() {

@@ -10,6 +10,7 @@ namespace ink {
 
 class BouderMoreGame;
 class MoreGamePanel;
+class RectTransform;
 class StatePlayer;
 class TermBinding;
 class Text;
@@ -59,6 +60,10 @@ class ResultPanel : public PopUpProperties {
   /// The card's title: "well done", or "all done" once the last level of the catalogue is won
   /// (next then starts again at the first).
   Ref<TermBinding> titleText;
+  /// The card itself: it pops in where it leaves the characters in sight.
+  Ref<RectTransform> card;
+  /// The show played over the card once the last level of the catalogue is won.
+  Ref<GameObject> celebration;
 
   void Fields(FieldVisitor& v) override;
   bool CallOperation(std::string_view op, const std::string& arg) override;
@@ -71,6 +76,9 @@ class ResultPanel : public PopUpProperties {
   void BtnSkip(const std::string& name);
 
  private:
+  /// Moves the card up or down, away from the characters' reaction.
+  void PlaceCard();
+
   Ref<GameController> gameController;
 };
 

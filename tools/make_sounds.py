@@ -623,18 +623,28 @@ def shoot(rng):
     return finish(fade_tail(track.data, 0.05), 0.6)
 
 
+def knock(seconds, base, sweep, sweep_rate, decay, attack_samples):
+    """A thud: a sine falling from base + sweep Hz to base Hz, dying away."""
+    out, phase = [], 0.0
+    for i in range(int(seconds * RATE)):
+        t = i / RATE
+        phase += TAU * (base + sweep * math.exp(-t * sweep_rate)) / RATE
+        out.append(math.sin(phase) * math.exp(-t * decay) * min(1.0, i / attack_samples))
+    return out
+
+
+def add_grit(track, rng, count, seconds, when, gains, decay):
+    """Tiny bright bursts scattered at random moments: chips and grains."""
+    for _ in range(count):
+        track.add(noise_burst(rng, seconds, decay, lowpass=0.5), rng.uniform(*when),
+                  rng.uniform(*gains))
+
+
 def rock(rng):
     track = Track(0.6)
-    thud, phase = [], 0.0
-    for i in range(int(0.4 * RATE)):
-        t = i / RATE
-        phase += TAU * (40 + 60 * math.exp(-t * 18)) / RATE
-        thud.append(math.sin(phase) * math.exp(-t * 9) * min(1.0, i / 30))
-    track.add(thud, 0.0, 1.0)
+    track.add(knock(0.4, 40, 60, 18, 9, 30), 0.0, 1.0)
     track.add(noise_burst(rng, 0.5, 7.0, highpass=False, lowpass=0.06), 0.0, 3.0)
-    for _ in range(7):
-        track.add(noise_burst(rng, 0.02, 200.0, lowpass=0.5), rng.uniform(0.02, 0.3),
-                  rng.uniform(0.15, 0.35))
+    add_grit(track, rng, 7, 0.02, (0.02, 0.3), (0.15, 0.35), 200.0)
     return finish(fade_tail(track.data, 0.08), 0.7)
 
 
@@ -688,12 +698,7 @@ def crack(rng):
 def break_(rng):
     # The slab gives: a low crunch, then pieces clattering down.
     track = Track(0.8)
-    crunch, phase = [], 0.0
-    for i in range(int(0.3 * RATE)):
-        t = i / RATE
-        phase += TAU * (70 + 90 * math.exp(-t * 20)) / RATE
-        crunch.append(math.sin(phase) * math.exp(-t * 11) * min(1.0, i / 25))
-    track.add(crunch, 0.0, 0.8)
+    track.add(knock(0.3, 70, 90, 20, 11, 25), 0.0, 0.8)
     track.add(noise_burst(rng, 0.25, 12.0, lowpass=0.25), 0.0, 1.2)
     for _ in range(9):
         track.add(marimba(rng.randint(64, 76), 0.12), rng.uniform(0.12, 0.55),
@@ -746,16 +751,9 @@ def pen(rng):
 def impact_rock(rng):
     # Stone on a hard thing: a short low knock with a little grit.
     track = Track(0.3)
-    knock, phase = [], 0.0
-    for i in range(int(0.22 * RATE)):
-        t = i / RATE
-        phase += TAU * (70 + 110 * math.exp(-t * 40)) / RATE
-        knock.append(math.sin(phase) * math.exp(-t * 22) * min(1.0, i / 15))
-    track.add(knock, 0.0, 1.0)
+    track.add(knock(0.22, 70, 110, 40, 22, 15), 0.0, 1.0)
     track.add(noise_burst(rng, 0.08, 45.0, highpass=False, lowpass=0.15), 0.0, 1.2)
-    for _ in range(3):
-        track.add(noise_burst(rng, 0.012, 300.0, lowpass=0.5), rng.uniform(0.005, 0.06),
-                  rng.uniform(0.1, 0.25))
+    add_grit(track, rng, 3, 0.012, (0.005, 0.06), (0.1, 0.25), 300.0)
     return finish(fade_tail(track.data, 0.05), 0.6)
 
 

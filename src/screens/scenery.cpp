@@ -31,7 +31,7 @@ void Scenery::OnDestroy() {
 
 bool Scenery::ShowWorldOf(int levelIndex, GameObject* level) {
   int world = Worlds::WorldOf(levelIndex);
-  const WorldTheme* theme = WorldTheme::Of(world);
+  WorldTheme* theme = WorldTheme::Of(world);
   if (!theme)
     return false;
   if (shown_)

@@ -18,7 +18,7 @@ void WorldTheme::Fields(FieldVisitor& v) {
   v.Field("headerTextColor", headerTextColor);
 }
 
-const WorldTheme* WorldTheme::Of(int world) {
+WorldTheme* WorldTheme::Of(int world) {
   std::string path = Worlds::ThemePath(world);
   GameObject* proto = Resources::LoadTemplate(path);
   if (!proto) {

@@ -29,7 +29,7 @@ class WorldTheme : public Component {
 
   /// The theme of world `world` (zero-based), or nullptr, with a diagnostic line, when its
   /// template is missing, unreadable or not a theme with a sky.
-  static const WorldTheme* Of(int world);
+  static WorldTheme* Of(int world);
 };
 
 }  // namespace ink

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "data/worlds.h"
 #include "platform/ui/ui_scroll.h"
 #include "screens/manager_level.h"
 #include "screens/menu_visit.h"
@@ -21,12 +22,15 @@ constexpr int kLocked = 0, kCurrent = 1, kPassed = 2;
 const int kLevels = test::ShippedLevelCount();
 constexpr int kLevelsPerRow = 3;
 
-/// The grid has a row for every three levels of the catalogue, whichever rows are in sight.
+/// The grid has a header for every world and a row for every three of its levels, whichever
+/// rows are in sight.
 void ExpectRowsForEveryLevel(ManagerLevel& grid) {
   GridList& list = *grid.scroller;
   ASSERT_TRUE(list.dataSource());
-  EXPECT_EQ(list.dataSource()->GetNumberOfRows(list),
-            (kLevels + kLevelsPerRow - 1) / kLevelsPerRow);
+  int rows = 0;
+  for (int world = 0; world < Worlds::Count(kLevels); ++world)
+    rows += 1 + (Worlds::LevelsIn(world, kLevels) + kLevelsPerRow - 1) / kLevelsPerRow;
+  EXPECT_EQ(list.dataSource()->GetNumberOfRows(list), rows);
 }
 
 TEST(MenuStart, FirstRunCountsTheRunAndMakesOnlyTheFirstLevelCurrent) {
@@ -83,17 +87,17 @@ TEST(MenuStart, AfterTheLastLevelTheLastStaysCurrentAndEveryButtonShowsPassed) {
   }
 }
 
-TEST(LevelGrid, TenLevelsAtThreeARowMakeFourRowsWithTwoEmptyPlacesInTheLast) {
+TEST(LevelGrid, TenLevelsAtThreeARowMakeAWorldOfFourRowsWithTwoEmptyPlacesInTheLast) {
   MenuVisit v;
   ASSERT_TRUE(v.booted);
   DataParam::createLevel.info.resize(10);
   ManagerLevel* grid = v.OpenGrid();
   EXPECT_EQ(grid->_data.size(), 10u);
   EXPECT_EQ(grid->_data[9], "9");
-  EXPECT_EQ(grid->GetNumberOfRows(*grid->scroller), 4);
+  EXPECT_EQ(grid->GetNumberOfRows(*grid->scroller), 5);
   const auto& rows = grid->scroller->shownRows();
-  ASSERT_EQ(rows.size(), 4u);
-  const char* names[] = {"Cell 0 to 2", "Cell 3 to 5", "Cell 6 to 8", "Cell 9 to 11"};
+  ASSERT_EQ(rows.size(), 5u);
+  const char* names[] = {"World 1", "Cell 0 to 2", "Cell 3 to 5", "Cell 6 to 8", "Cell 9 to 11"};
   for (size_t i = 0; i < rows.size(); ++i)
     EXPECT_EQ(rows[i].view->name, names[i]);
   auto& last = rows.back().view->GetComponent<ManagerSlotLevel>()->slotLevelView;
@@ -111,10 +115,10 @@ TEST(LevelGrid, OpensWithTheHighestUnlockedLevelInViewSnappingNearTheEnds) {
     float position;
   };
   const Case cases[] = {
-      {0, 120, 1},      // 1 − 0/120
-      {3, 120, 1},      // 0.975 is close enough to the top
-      {60, 120, 0.5f},  // half way stays
-      {118, 120, 0},    // 0.0167 is close enough to the bottom
+      {0, 120, 1},       // 1 − 1/50 (the first row under its header) is close enough to the top
+      {3, 120, 1},       // 0.96 too
+      {60, 120, 0.48f},  // 1 − 26/50: level 61's row under six of the ten world headers
+      {118, 120, 0},     // 0.02 is close enough to the bottom
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.highest);

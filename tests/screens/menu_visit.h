@@ -84,12 +84,16 @@ struct MenuVisit {
     return menu()->selectLevel.get();
   }
 
-  /// The level buttons of the rows in sight, in order.
+  /// The level buttons of the rows in sight, in order; world headers hold none.
   std::vector<SlotLevel*> ShownSlots() {
     std::vector<SlotLevel*> out;
-    for (const auto& row : menu()->selectLevel->scroller->shownRows())
-      for (const auto& slot : row.view->GetComponent<ManagerSlotLevel>()->slotLevelView)
+    for (const auto& row : menu()->selectLevel->scroller->shownRows()) {
+      auto* slots = row.view->GetComponent<ManagerSlotLevel>();
+      if (!slots)
+        continue;
+      for (const auto& slot : slots->slotLevelView)
         out.push_back(slot.get());
+    }
     return out;
   }
 

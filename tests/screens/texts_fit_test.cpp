@@ -201,7 +201,8 @@ TEST_P(EveryLanguage, MenuAndItsPopupsKeepEveryTextInsideItsBoxAndClearOfTheButt
                menu->settingPanel.get(), menu->selectLevel.get(), menu->removeAdsPopup.get(),
                menu->ratePanel.get(), menu->warningInternetPanel.get(), menu->quitPanel.get()})
         other->gameObject()->SetActive(other == popup);
-      h.Step();
+      // Two frames: the rows a list makes as it is shown are laid out at the next one.
+      h.Step(2);
       check.CheckScene(language);
     }
   }

@@ -251,15 +251,31 @@ void MusicController::Update() {
   AudioSource* s = pen.get();
   if (!s || (volume <= 0 && !penPlaying_))
     return;
-  s->SetVolume(volume);
   if (volume <= 0) {
-    s->Stop();
-    penPlaying_ = false;
-  } else if (!penPlaying_) {
+    StopPen();
+    return;
+  }
+  s->SetVolume(volume);
+  if (!penPlaying_) {
     s->SetClip(soundPen);
     s->Play();
     penPlaying_ = true;
   }
+}
+
+void MusicController::OnApplicationPause(bool paused) {
+  // A hidden game runs no frames, so the pen would go on at its last level until it came back.
+  if (paused)
+    StopPen();
+}
+
+void MusicController::StopPen() {
+  penVoice_ = PenVoice{};
+  if (penPlaying_ && pen) {
+    pen->SetVolume(0);
+    pen->Stop();
+  }
+  penPlaying_ = false;
 }
 
 void MusicController::SoundImpact(const std::string& clip, float speed, uint64_t body) {

@@ -65,6 +65,7 @@ class MusicController : public Component {
   void Start() override;
   /// Follows the pen's speed.
   void Update() override;
+  void OnApplicationPause(bool paused) override;
 
   /// Jingles, effects and clicks muted exactly when `offsound` is set.
   void ChangeSettingSound();
@@ -117,6 +118,7 @@ class MusicController : public Component {
   void SetSoundMuted(bool muted);
   void SetMusicMuted(bool muted);
   void Stop(const Ref<AudioSource>& source, const char* field);
+  void StopPen();
 
   PenVoice penVoice_;
   bool penPlaying_ = false;

@@ -182,6 +182,27 @@ TEST(PenSound, PlaysWhileALineIsDrawnLouderWhenFasterAndStopsAfter) {
   EXPECT_GT(loudest[1], loudest[0] + 0.2f);
 }
 
+TEST(PenSound, StopsWhenTheGameIsHiddenMidStrokeAndResumesWithTheStroke) {
+  Table t;
+  ASSERT_TRUE(t.booted);
+  Vec2 at{-3, 2};
+  t.h.TouchDown(t.Screen(at));
+  auto move = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      at.x += 0.1f;
+      t.h.TouchMove(t.Screen(at));
+      t.h.Step();
+    }
+  };
+  move(10);
+  ASSERT_EQ(t.rec->Heard("Pen"), Clips{"pen"});
+  t.h.engine().SendApplicationPause(true);
+  EXPECT_EQ(t.PenEvents().back()->kind, AudioEvent::Kind::kStop);
+  t.h.engine().SendApplicationPause(false);
+  move(10);
+  EXPECT_EQ(t.rec->Heard("Pen"), (Clips{"pen", "pen"}));
+}
+
 TEST(PenSound, ObeysTheSoundSwitchAndItsChanges) {
   Table t(R"({"offsound":true})");
   ASSERT_TRUE(t.booted);

@@ -13,6 +13,10 @@ namespace ink {
 namespace {
 Engine* current_engine = nullptr;
 
+// Shared by every engine, so that a list kept by the version of one never passes for the trees
+// of the next.
+uint64_t last_structure_version = 0;
+
 struct SystemEntry {
   const char* name;
   int order;
@@ -55,6 +59,7 @@ Engine::Engine()
     : active_(std::make_unique<Scene>("")),
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
   current_engine = this;
+  StructureChanged();
   auto factories = SystemFactories();
   std::stable_sort(factories.begin(), factories.end(),
                    [](const SystemEntry& a, const SystemEntry& b) { return a.order < b.order; });
@@ -93,6 +98,31 @@ void Engine::RegisterObject(std::unique_ptr<GameObject> go) {
 
 void Engine::RegisterComponent(Component* c) {
   components_.push_back(c);
+  StructureChanged();
+}
+
+void Engine::StructureChanged() {
+  structureVersion_ = ++last_structure_version;
+}
+
+const std::vector<ActiveNode>& Engine::activeTree() {
+  if (activeTreeVersion_ == structureVersion_)
+    return activeTree_;
+  activeTree_.clear();
+  auto visit = [&](auto&& self, GameObject* go, int parent) -> void {
+    if (!go->activeSelf())
+      return;
+    const int at = static_cast<int>(activeTree_.size());
+    activeTree_.push_back({go, parent, 0});
+    for (Transform* child : go->transform().children())
+      self(self, child->gameObject(), at);
+    activeTree_[static_cast<size_t>(at)].end = static_cast<int>(activeTree_.size());
+  };
+  for (Scene* scene : {active_.get(), persistent_.get()})
+    for (GameObject* root : scene->roots_)
+      visit(visit, root, -1);
+  activeTreeVersion_ = structureVersion_;
+  return activeTree_;
 }
 
 GameObject* Engine::CreateObject(const std::string& name) {
@@ -102,6 +132,7 @@ GameObject* Engine::CreateObject(const std::string& name) {
   RegisterObject(std::move(go));
   raw->scene_ = active_.get();
   active_->roots_.push_back(raw);
+  StructureChanged();
   return raw;
 }
 
@@ -112,6 +143,7 @@ GameObject* Engine::Instantiate(GameObject* original, const Vec3& position, cons
     return nullptr;
   copy->SetSceneRecursive(active_.get());
   active_->roots_.push_back(copy);
+  StructureChanged();
   if (parent)
     copy->transform().SetParent(parent, false);
   copy->transform().SetPosition(position);
@@ -129,6 +161,7 @@ GameObject* Engine::Instantiate(GameObject* original, Transform* parent) {
     return nullptr;
   copy->SetSceneRecursive(active_.get());
   active_->roots_.push_back(copy);
+  StructureChanged();
   if (parent)
     copy->transform().SetParent(parent, false);
   if (copy->activeInHierarchy())
@@ -179,6 +212,7 @@ void Engine::DontDestroyOnLoad(GameObject* go) {
   }
   go->SetSceneRecursive(persistent_.get());
   persistent_->roots_.push_back(go);
+  StructureChanged();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -268,6 +302,7 @@ void Engine::DestroyComponentNow(Component* c) {
     c->OnDisable();
   }
   c->destroyed_ = true;
+  StructureChanged();
   if (c->awake_)
     c->OnDestroy();
   routines_.StopAllOf(c);
@@ -294,6 +329,7 @@ void Engine::DestroyNow(GameObject* go) {
   std::vector<Ref<GameObject>> refs(tree.begin(), tree.end());
   for (GameObject* g : tree)
     g->destroyed_ = true;
+  StructureChanged();
   for (auto& ref : refs) {
     GameObject* g = ref.get();
     if (!g)
@@ -355,6 +391,7 @@ void Engine::DestroyNow(GameObject* go) {
     if (it != objects_.end())
       it->reset();
   }
+  StructureChanged();
   compactNeeded_ = true;
 }
 
@@ -442,6 +479,7 @@ void Engine::SwitchScene(const std::string& name) {
       std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](auto& r) { return !r; }),
       pendingStart_.end());
   active_ = std::make_unique<Scene>(name);
+  StructureChanged();
   for (auto& s : systems_)
     s->SceneCreated(*active_);
 
@@ -456,6 +494,7 @@ void Engine::SwitchScene(const std::string& name) {
         continue;
       root->SetSceneRecursive(active_.get());
       active_->roots_.push_back(root);
+      StructureChanged();
       built.push_back(root);
     }
   } else {

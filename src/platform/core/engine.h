@@ -33,6 +33,15 @@ class Scene {
   std::vector<GameObject*> roots_;
 };
 
+/// One active object of the scenes' trees (see `Engine::activeTree`).
+struct ActiveNode {
+  GameObject* object;
+  /// The entry of its parent, or -1 for a root.
+  int parent;
+  /// One past the entry of its last descendant.
+  int end;
+};
+
 /// A scene load in the background; the switch waits while `allowSceneActivation` is false.
 struct AsyncOperation {
   std::string sceneName;
@@ -109,6 +118,17 @@ class Engine {
   /// Every live object in creation order.
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
+  /// Moves whenever the scenes' trees change shape: an object is made, destroyed, moved in the
+  /// hierarchy or set active or inactive, or a component is added or removed. What is derived
+  /// from the trees each frame (the draw walk, the UI's layout and hit targets) is kept until
+  /// it moves. No two engines of a process ever hold the same value.
+  uint64_t structureVersion() const { return structureVersion_; }
+  void StructureChanged();
+  /// The active objects of the active scene, then of the kept one: each tree depth-first in
+  /// sibling order, an inactive object's subtree left out. Rebuilt when `structureVersion`
+  /// has moved, so that the frame's walks need not search the trees again.
+  const std::vector<ActiveNode>& activeTree();
+
   // Time.
   int64_t gameTicks() const { return gameTicks_; }
   int64_t realTicks() const { return realTicks_; }
@@ -183,6 +203,9 @@ class Engine {
   float timeScale_ = 1;
   bool inFixedStep_ = false;
   bool compactNeeded_ = false;
+  uint64_t structureVersion_ = 0;
+  uint64_t activeTreeVersion_ = 0;
+  std::vector<ActiveNode> activeTree_;
 };
 
 template <class T>

@@ -46,6 +46,7 @@ void GameObject::SetActive(bool active) {
     return;
   bool was = activeInHierarchy();
   activeSelf_ = active;
+  NoteStructureChange();
   ApplyActivationChange(was);
 }
 
@@ -94,7 +95,13 @@ std::string GameObject::Path() const {
   return path;
 }
 
+void GameObject::NoteStructureChange() {
+  if (Engine* e = Engine::Current())
+    e->StructureChanged();
+}
+
 void GameObject::OnParentChanged() {
+  NoteStructureChange();
   Scene* target = transform_.parent() ? transform_.parent()->gameObject()->scene_ : scene_;
   if (scene_) {
     auto& roots = scene_->roots_;
@@ -135,6 +142,7 @@ void GameObject::SetRootIndex(int index) {
   if (index < 0 || index > static_cast<int>(roots.size()))
     index = static_cast<int>(roots.size());
   roots.insert(roots.begin() + index, this);
+  NoteStructureChange();
 }
 
 }  // namespace ink

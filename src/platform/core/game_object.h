@@ -83,6 +83,8 @@ class GameObject : public Object {
   friend std::shared_ptr<const TemplateSource> Resources::SourceOf(const GameObject*);
   GameObject();
 
+  /// Tells the engine that the trees changed shape (see `Engine::structureVersion`).
+  void NoteStructureChange();
   void OnParentChanged();
   /// Runs the hooks after the hierarchy's activity may have changed from `wasActive`.
   void ApplyActivationChange(bool wasActive);

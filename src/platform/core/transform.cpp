@@ -89,6 +89,7 @@ void Transform::DetachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   parent_ = nullptr;
+  owner_->NoteStructureChange();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -143,6 +144,7 @@ void Transform::SetSiblingIndex(int index) {
   if (index < 0 || index > static_cast<int>(s.size()))
     index = static_cast<int>(s.size());
   s.insert(s.begin() + index, this);
+  owner_->NoteStructureChange();
 }
 
 Transform* Transform::Find(std::string_view path) const {

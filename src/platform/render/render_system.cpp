@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "platform/base/run_state.h"
 #include "platform/core/engine.h"
@@ -44,50 +46,126 @@ struct DrawInheritance {
   Affine motion;
 };
 
+// The objects the walk stops at: those that draw, and those that change how the objects under
+// them are drawn. Kept from one frame to the next while the trees keep their shape, so that a
+// frame reads the components it needs without searching for them.
+class DrawTree {
+ public:
+  struct Node {
+    int parent;  ///< the nearest node above, or -1
+    int end;     ///< one past the last node under it
+    Canvas* canvas;
+    AlphaGroup* group;
+    Rigidbody2D* body;
+    uint32_t firstRenderer;
+    uint32_t renderers;
+  };
+
+  void Refresh(Engine& engine) {
+    if (version_ == engine.structureVersion())
+      return;
+    const std::vector<ActiveNode>& tree = engine.activeTree();
+    nodes_.clear();
+    renderers_.clear();
+    // The node each object stands under (its own when it is one), and the nodes before it.
+    std::vector<int> under(tree.size());
+    std::vector<int> before(tree.size() + 1);
+    for (size_t i = 0; i < tree.size(); ++i) {
+      before[i] = static_cast<int>(nodes_.size());
+      GameObject* go = tree[i].object;
+      int parent = tree[i].parent < 0 ? -1 : under[static_cast<size_t>(tree[i].parent)];
+      Node node{parent,
+                0,
+                go->GetComponent<Canvas>(),
+                go->GetComponent<AlphaGroup>(),
+                go->GetComponent<Rigidbody2D>(),
+                static_cast<uint32_t>(renderers_.size()),
+                0};
+      for (auto& c : go->components())
+        if (auto* r = dynamic_cast<Renderer*>(c.get()))
+          renderers_.push_back(r);
+      node.renderers = static_cast<uint32_t>(renderers_.size()) - node.firstRenderer;
+      if (node.canvas || node.group || node.body || node.renderers) {
+        under[i] = static_cast<int>(nodes_.size());
+        nodes_.push_back(node);
+      } else {
+        under[i] = parent;
+      }
+    }
+    before[tree.size()] = static_cast<int>(nodes_.size());
+    for (size_t i = 0; i < tree.size(); ++i)
+      if (under[i] == before[i])
+        nodes_[static_cast<size_t>(under[i])].end = before[static_cast<size_t>(tree[i].end)];
+    version_ = engine.structureVersion();
+  }
+
+  const std::vector<Node>& nodes() const { return nodes_; }
+  std::span<Renderer* const> RenderersOf(const Node& node) const {
+    return {renderers_.data() + node.firstRenderer, node.renderers};
+  }
+
+ private:
+  uint64_t version_ = 0;
+  std::vector<Node> nodes_;
+  std::vector<Renderer*> renderers_;
+};
+
 class SceneWalk {
  public:
   /// `fraction` is how far game time is between two physics steps; nullopt draws every body
   /// at the pose of the last step.
   SceneWalk(DrawList& list, std::optional<float> fraction) : list_(list), fraction_(fraction) {}
 
-  void Visit(GameObject* go, DrawInheritance with) {
-    if (!go->activeSelf())
-      return;
-    int64_t index = counter_++;
-    if (auto* canvas = go->GetComponent<Canvas>(); canvas && canvas->enabled()) {
-      with.inUi = true;
-      with.canvasOrder = canvas->sortingOrder;
-    }
-    if (auto* group = go->GetComponent<AlphaGroup>(); group && group->enabled())
-      with.alpha *= group->alpha;
-    // A moving body is drawn where it is between two steps, and all that hangs under it.
-    if (fraction_ && !with.inUi)
-      if (auto* body = go->GetComponent<Rigidbody2D>(); body && body->enabled())
-        if (std::optional<Affine> motion = body->DrawMotion(*fraction_))
+  void Walk(const DrawTree& tree) {
+    const std::vector<DrawTree::Node>& nodes = tree.nodes();
+    with_.resize(nodes.size());
+    // Nodes that drew wait here for their after-children pass, innermost on top.
+    open_.clear();
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      const DrawTree::Node& node = nodes[i];
+      while (!open_.empty() && nodes[open_.back()].end <= static_cast<int>(i))
+        CloseTop(tree);
+      DrawInheritance with =
+          node.parent < 0 ? DrawInheritance{} : with_[static_cast<size_t>(node.parent)];
+      if (node.canvas && node.canvas->enabled()) {
+        with.inUi = true;
+        with.canvasOrder = node.canvas->sortingOrder;
+      }
+      if (node.group && node.group->enabled())
+        with.alpha *= node.group->alpha;
+      // A moving body is drawn where it is between two steps, and all that hangs under it.
+      if (fraction_ && !with.inUi && node.body && node.body->enabled())
+        if (std::optional<Affine> motion = node.body->DrawMotion(*fraction_))
           with.motion = *motion;
-    bool drew = false;
-    for (auto& c : go->components()) {
-      auto* r = dynamic_cast<Renderer*>(c.get());
-      if (!r || !r->enabled())
-        continue;
-      SetOrder(r, with, index);
-      r->Draw(list_);
-      drew = true;
+      with_[i] = with;
+      bool drew = false;
+      for (Renderer* r : tree.RenderersOf(node)) {
+        if (!r->enabled())
+          continue;
+        SetOrder(r, with, static_cast<int64_t>(i));
+        r->Draw(list_);
+        drew = true;
+      }
+      if (drew)
+        open_.push_back(i);
     }
-    for (Transform* child : go->transform().children())
-      Visit(child->gameObject(), with);
-    if (!drew)
-      return;
-    for (auto it = go->components().rbegin(); it != go->components().rend(); ++it) {
-      auto* r = dynamic_cast<Renderer*>(it->get());
-      if (!r || !r->enabled())
-        continue;
-      SetOrder(r, with, index);
-      r->DrawAfterChildren(list_);
-    }
+    while (!open_.empty())
+      CloseTop(tree);
   }
 
  private:
+  void CloseTop(const DrawTree& tree) {
+    const size_t i = open_.back();
+    open_.pop_back();
+    std::span<Renderer* const> renderers = tree.RenderersOf(tree.nodes()[i]);
+    for (auto it = renderers.rbegin(); it != renderers.rend(); ++it) {
+      if (!(*it)->enabled())
+        continue;
+      SetOrder(*it, with_[i], static_cast<int64_t>(i));
+      (*it)->DrawAfterChildren(list_);
+    }
+  }
+
   void SetOrder(Renderer* r, const DrawInheritance& with, int64_t index) {
     if (with.inUi)
       list_.SetOrder({DrawSpace::kUi, with.canvasOrder, 0, index});
@@ -100,7 +178,8 @@ class SceneWalk {
 
   DrawList& list_;
   std::optional<float> fraction_;
-  int64_t counter_ = 0;
+  std::vector<DrawInheritance> with_;
+  std::vector<size_t> open_;
 };
 
 class RenderSystem : public EngineSystem {
@@ -140,10 +219,11 @@ void BuildDrawList(Engine& engine, DrawList& list) {
   std::optional<float> fraction;
   if (RenderOutputState().interpolation)
     fraction = engine.fixedStepFraction();
-  SceneWalk walk(list, fraction);
-  for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
-    for (GameObject* root : scene->roots())
-      walk.Visit(root, {});
+  // One process draws one engine at a time; the tree is keyed by a version no other engine
+  // shares.
+  static DrawTree tree;
+  tree.Refresh(engine);
+  SceneWalk(list, fraction).Walk(tree);
   // The overlay shows the colliders as the physics world holds them, at the last step.
   list.SetMotion({});
   if (RenderOutputState().overlay) {

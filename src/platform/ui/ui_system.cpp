@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -13,23 +14,60 @@
 namespace ink {
 
 namespace {
-void LayoutTree(GameObject* go, bool inCanvas) {
-  if (!go->activeSelf())
-    return;
-  if (!inCanvas) {
-    auto* canvas = go->GetComponent<Canvas>();
-    if (!canvas || !canvas->enabled()) {
-      for (Transform* child : go->transform().children())
-        LayoutTree(child->gameObject(), false);
+// The objects that lay the UI out: canvases, and rectangles that may be under one. Kept while
+// the trees keep their shape; whether a canvas is enabled is read each frame.
+class LayoutTree {
+ public:
+  void Refresh(Engine& engine) {
+    if (version_ == engine.structureVersion())
       return;
+    const std::vector<ActiveNode>& tree = engine.activeTree();
+    nodes_.clear();
+    std::vector<int> under(tree.size());
+    for (size_t i = 0; i < tree.size(); ++i) {
+      GameObject* go = tree[i].object;
+      int parent = tree[i].parent < 0 ? -1 : under[static_cast<size_t>(tree[i].parent)];
+      Node node{parent, go->GetComponent<Canvas>(), go->GetComponent<RectTransform>()};
+      if (node.canvas || node.rect) {
+        under[i] = static_cast<int>(nodes_.size());
+        nodes_.push_back(node);
+      } else {
+        under[i] = parent;
+      }
     }
-    canvas->FitToScreen();
-  } else if (auto* rt = go->GetComponent<RectTransform>()) {
-    rt->UpdateLayout();
+    version_ = engine.structureVersion();
   }
-  for (Transform* child : go->transform().children())
-    LayoutTree(child->gameObject(), true);
-}
+
+  // Under an enabled canvas the rectangles are laid out, parents first; a canvas under another
+  // is one of its rectangles.
+  void Lay() {
+    inCanvas_.resize(nodes_.size());
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+      const Node& node = nodes_[i];
+      bool parentIn = node.parent >= 0 && inCanvas_[static_cast<size_t>(node.parent)];
+      if (parentIn) {
+        if (node.rect)
+          node.rect->UpdateLayout();
+        inCanvas_[i] = true;
+      } else if (node.canvas && node.canvas->enabled()) {
+        node.canvas->FitToScreen();
+        inCanvas_[i] = true;
+      } else {
+        inCanvas_[i] = false;
+      }
+    }
+  }
+
+ private:
+  struct Node {
+    int parent;
+    Canvas* canvas;
+    RectTransform* rect;
+  };
+  uint64_t version_ = 0;
+  std::vector<Node> nodes_;
+  std::vector<bool> inCanvas_;
+};
 
 template <class T>
 T* InParents(GameObject* go) {
@@ -39,13 +77,92 @@ T* InParents(GameObject* go) {
   return nullptr;
 }
 
+// The objects a press can land on and those that decide whether it may: canvases, canvas
+// groups and graphics. Kept while the trees keep their shape.
+class HitTree {
+ public:
+  struct Node {
+    int parent;
+    int end;  ///< one past the last node under it
+    Canvas* canvas;
+    CanvasGroup* group;
+    uint32_t firstGraphic;
+    uint32_t graphics;
+  };
+
+  void Refresh(Engine& engine) {
+    if (version_ == engine.structureVersion())
+      return;
+    const std::vector<ActiveNode>& tree = engine.activeTree();
+    nodes_.clear();
+    graphics_.clear();
+    std::vector<int> under(tree.size());
+    std::vector<int> before(tree.size() + 1);
+    for (size_t i = 0; i < tree.size(); ++i) {
+      before[i] = static_cast<int>(nodes_.size());
+      GameObject* go = tree[i].object;
+      int parent = tree[i].parent < 0 ? -1 : under[static_cast<size_t>(tree[i].parent)];
+      Node node{parent,
+                0,
+                go->GetComponent<Canvas>(),
+                go->GetComponent<CanvasGroup>(),
+                static_cast<uint32_t>(graphics_.size()),
+                0};
+      for (auto& c : go->components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()))
+          graphics_.push_back(g);
+      node.graphics = static_cast<uint32_t>(graphics_.size()) - node.firstGraphic;
+      if (node.canvas || node.group || node.graphics) {
+        under[i] = static_cast<int>(nodes_.size());
+        nodes_.push_back(node);
+      } else {
+        under[i] = parent;
+      }
+    }
+    before[tree.size()] = static_cast<int>(nodes_.size());
+    for (size_t i = 0; i < tree.size(); ++i)
+      if (under[i] == before[i])
+        nodes_[static_cast<size_t>(under[i])].end = before[static_cast<size_t>(tree[i].end)];
+    version_ = engine.structureVersion();
+  }
+
+  const std::vector<Node>& nodes() const { return nodes_; }
+  std::span<Graphic* const> GraphicsOf(const Node& node) const {
+    return {graphics_.data() + node.firstGraphic, node.graphics};
+  }
+
+ private:
+  uint64_t version_ = 0;
+  std::vector<Node> nodes_;
+  std::vector<Graphic*> graphics_;
+};
+
 // The graphics a press can land on, in drawing order (the last is on top).
 class HitList {
  public:
-  explicit HitList(Engine& engine) {
-    for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
-      for (GameObject* root : scene->roots())
-        Collect(root, false, 0);
+  explicit HitList(const HitTree& tree) {
+    const std::vector<HitTree::Node>& nodes = tree.nodes();
+    struct State {
+      bool inUi;
+      int32_t order;
+    };
+    std::vector<State> states(nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      const HitTree::Node& node = nodes[i];
+      State state = node.parent < 0 ? State{false, 0} : states[static_cast<size_t>(node.parent)];
+      if (node.canvas && node.canvas->enabled())
+        state = {true, node.canvas->sortingOrder};
+      // A group that lets presses through hides everything under it from them.
+      if (node.group && node.group->enabled() && !node.group->blocksRaycasts) {
+        i = static_cast<size_t>(node.end) - 1;
+        continue;
+      }
+      states[i] = state;
+      if (state.inUi)
+        for (Graphic* g : tree.GraphicsOf(node))
+          if (g->enabled() && g->raycastTarget)
+            entries_.push_back({state.order, g});
+    }
     std::stable_sort(entries_.begin(), entries_.end(),
                      [](const Entry& a, const Entry& b) { return a.canvasOrder < b.canvasOrder; });
   }
@@ -62,24 +179,6 @@ class HitList {
     int32_t canvasOrder;
     Graphic* graphic;
   };
-
-  void Collect(GameObject* go, bool inUi, int32_t order) {
-    if (!go->activeSelf())
-      return;
-    if (auto* canvas = go->GetComponent<Canvas>(); canvas && canvas->enabled()) {
-      inUi = true;
-      order = canvas->sortingOrder;
-    }
-    if (auto* group = go->GetComponent<CanvasGroup>();
-        group && group->enabled() && !group->blocksRaycasts)
-      return;
-    if (inUi)
-      for (auto& c : go->components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && g->raycastTarget)
-          entries_.push_back({order, g});
-    for (Transform* child : go->transform().children())
-      Collect(child->gameObject(), inUi, order);
-  }
 
   static bool Hits(Graphic* g, Vec2 screen) {
     RectTransform* rt = g->rectTransform();
@@ -105,16 +204,15 @@ class UiSystem : public EngineSystem {
     int count = Input::uiTouchCount();
     if (count == 0 && presses_.empty())
       return;
-    // A press may change the UI, so the hit list is rebuilt after one.
-    std::optional<HitList> hits;
+    // The hit list is made only for a touch that begins or ends, and again after a press,
+    // which may change the UI.
+    hits_.reset();
     std::vector<int> seen;
     for (int i = 0; i < count; ++i) {
       Touch t = Input::GetUiTouch(i);
       seen.push_back(t.fingerId);
-      if (!hits)
-        hits.emplace(engine);
-      if (Handle(*hits, t))
-        hits.reset();
+      if (Handle(engine, t))
+        hits_.reset();
     }
     // A finger that vanished without an end (the multi-touch switch) lets go quietly.
     std::erase_if(presses_, [&](Press& p) {
@@ -150,14 +248,22 @@ class UiSystem : public EngineSystem {
       p.scroll->EndDrag();
   }
 
+  const HitList& Hits(Engine& engine) {
+    if (!hits_) {
+      hitTree_.Refresh(engine);
+      hits_.emplace(hitTree_);
+    }
+    return *hits_;
+  }
+
   /// True when a button was pressed.
-  bool Handle(const HitList& hits, const Touch& t) {
+  bool Handle(Engine& engine, const Touch& t) {
     Press* press = Find(t.fingerId);
     switch (t.phase) {
       case TouchPhase::kBegan: {
         if (press)
           break;
-        Graphic* hit = hits.TopmostAt(t.position);
+        Graphic* hit = Hits(engine).TopmostAt(t.position);
         if (Canvas* canvas = hit ? InParents<Canvas>(hit->gameObject()) : nullptr;
             canvas && canvas->blocksGameInput)
           Input::Claim(t.fingerId);
@@ -193,7 +299,7 @@ class UiSystem : public EngineSystem {
         Release(done);
         if (t.phase == TouchPhase::kEnded && !done.dragging && done.button &&
             done.button->IsInteractable()) {
-          Graphic* hit = hits.TopmostAt(t.position);
+          Graphic* hit = Hits(engine).TopmostAt(t.position);
           if (hit && InParents<Button>(hit->gameObject()) == done.button.get()) {
             done.button->Press();
             return true;
@@ -206,6 +312,8 @@ class UiSystem : public EngineSystem {
   }
 
   std::vector<Press> presses_;
+  HitTree hitTree_;
+  std::optional<HitList> hits_;
 };
 
 [[maybe_unused]] const bool kUiSystemRegistered =
@@ -213,9 +321,11 @@ class UiSystem : public EngineSystem {
 }  // namespace
 
 void LayoutCanvases(Engine& engine) {
-  for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
-    for (GameObject* root : scene->roots())
-      LayoutTree(root, false);
+  // One process lays out one engine at a time; the tree is keyed by a version no other engine
+  // shares.
+  static LayoutTree tree;
+  tree.Refresh(engine);
+  tree.Lay();
 }
 
 }  // namespace ink

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/base/log.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/operations.h"
@@ -7,6 +9,7 @@
 #include "platform/ui/ui_controls.h"
 #include "platform/ui/ui_scroll.h"
 #include "support/fixtures.h"
+#include "support/taps.h"
 
 namespace ink {
 namespace {
@@ -140,6 +143,42 @@ TEST_F(UiControls, AGraphicOnTopBlocksTheButtonUnderIt) {
   h.Find("Canvas/Cover")->GetComponent<Image>()->raycastTarget = false;
   Tap(CenterOf("Canvas/Covered"), CenterOf("Canvas/Covered"));
   EXPECT_EQ(log->said, std::vector<std::string>{"covered"});
+}
+
+TEST(UiHitTargets, FollowTheTreesAfterTheyChange) {
+  struct Case {
+    const char* what;
+    std::function<void(Harness&, GameObject* cover)> change;
+  };
+  const Case cases[] = {
+      {"the cover set inactive", [](Harness&, GameObject* cover) { cover->SetActive(false); }},
+      {"the cover moved below",
+       [](Harness&, GameObject* cover) { cover->transform().SetSiblingIndex(0); }},
+      {"the cover moved out of the canvas",
+       [](Harness&, GameObject* cover) { cover->transform().SetParent(nullptr); }},
+      {"the cover destroyed", [](Harness&, GameObject* cover) { DestroyImmediate(cover); }},
+      {"the cover's image destroyed",
+       [](Harness& h, GameObject* cover) {
+         Destroy(cover->GetComponent<Image>());
+         h.Step();
+       }},
+      {"a group that lets presses through added",
+       [](Harness&, GameObject* cover) {
+         cover->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+       }},
+  };
+  for (const Case& c : cases) {
+    Harness h{test::FixtureOptions()};
+    ASSERT_TRUE(h.Boot("UiControls"));
+    Screen::SetSize(540, 960);
+    auto* log = h.Find("Target")->GetComponent<PressLog>();
+    GameObject* covered = h.Find("Canvas/Covered");
+    test::TapCenterOf(h, covered);
+    ASSERT_TRUE(log->said.empty()) << c.what;
+    c.change(h, h.Find("Canvas/Cover"));
+    test::TapCenterOf(h, covered);
+    EXPECT_EQ(log->said, std::vector<std::string>{"covered"}) << c.what;
+  }
 }
 
 TEST_F(UiControls, ACanvasThatBlocksGameInputKeepsItsTouchesFromPolling) {

@@ -1,8 +1,8 @@
 #include "app/autoplay.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "app/headless_run.h"
 #include "app/quit_signal.h"
@@ -142,7 +142,10 @@ std::string BodyFingerprint(const Engine& engine) {
   uint64_t hash = 14695981039346656037ull;  // 64-bit FNV-1a
   auto mix = [&hash](float value) {
     // -0 and 0 are the same place.
-    uint32_t bits = std::bit_cast<uint32_t>(value == 0 ? 0.0f : value);
+    // Copied out rather than bit_cast, which the browser build's standard library lacks.
+    const float place = value == 0 ? 0.0f : value;
+    uint32_t bits = 0;
+    std::memcpy(&bits, &place, sizeof bits);
     for (int i = 0; i < 4; ++i) {
       hash ^= (bits >> (8 * i)) & 0xffu;
       hash *= 1099511628211ull;

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/base/number_text.h"
+
 namespace ink {
 
 namespace {
@@ -74,13 +76,7 @@ std::optional<OrderedJson> ParseOrderedJson(std::string_view text, int maxDepth)
 double ShortestDouble(float f) {
   if (!std::isfinite(f))
     return 0.0;
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-  if (ec != std::errc())
-    return f;
-  double d = 0;
-  std::from_chars(buf, end, d);
-  return d;
+  return NumberText::ParseDecimal(NumberText::FormatFloat(f)).value_or(f);
 }
 
 bool ReadFloat(const Json& j, float& out) {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "platform/base/coroutine.h"
 #include "platform/core/object.h"
 
 namespace ink {

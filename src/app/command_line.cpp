@@ -1,10 +1,10 @@
 #include "app/command_line.h"
 
 #include <charconv>
-#include <cmath>
 #include <optional>
 
 #include "data/server_base.h"
+#include "platform/base/number_text.h"
 
 namespace ink {
 
@@ -15,12 +15,10 @@ bool ParseInt(const std::string& text, int& out) {
 }
 
 bool ParseSeconds(const std::string& text, double& out) {
-  double seconds = 0;
-  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-  if (ec != std::errc() || p != text.data() + text.size() || !std::isfinite(seconds) ||
-      !(seconds > 0))
+  std::optional<double> seconds = NumberText::ParseDecimal(text);
+  if (!seconds || !(*seconds > 0))
     return false;
-  out = seconds;
+  out = *seconds;
   return true;
 }
 

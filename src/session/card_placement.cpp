@@ -1,7 +1,6 @@
 #include "session/card_placement.h"
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -21,24 +20,41 @@ float Covered(std::span<const Vec2> spans, float low, float high) {
     covered += std::max(0.0f, std::min(high, s.y) - std::max(low, s.x));
   return covered;
 }
-}  // namespace
 
-float CardHeightClearOf(std::span<const Vec2> keepClear, float cardHeight, float panelHeight,
-                        float margin) {
+struct Placed {
+  float centre = 0;
+  float covered = 0;
+};
+
+Placed LeastCovering(std::span<const Vec2> spans, float cardHeight, float panelHeight,
+                     float margin) {
   float reach = std::max(0.0f, (panelHeight - cardHeight) / 2 - margin);
-  const std::array<float, 3> places{0, reach, -reach};
-  float best = places[0];
-  float bestCovered = -1;
-  for (float centre : places) {
-    float covered = Covered(keepClear, centre - cardHeight / 2, centre + cardHeight / 2);
-    if (bestCovered < 0 || covered < bestCovered) {
-      best = centre;
-      bestCovered = covered;
-    }
+  Placed best{0, -1};
+  for (float centre : {0.0f, reach, -reach}) {
+    float covered = Covered(spans, centre - cardHeight / 2, centre + cardHeight / 2);
+    if (best.covered < 0 || covered < best.covered)
+      best = {centre, covered};
     if (covered == 0)
       break;
   }
   return best;
+}
+}  // namespace
+
+float CardHeightClearOf(std::span<const Vec2> keepClear, float cardHeight, float panelHeight,
+                        float margin) {
+  return LeastCovering(keepClear, cardHeight, panelHeight, margin).centre;
+}
+
+CardPlace CardPlaceClearOf(std::span<const Vec2> keepClear, float cardHeight, float panelHeight,
+                           float margin, float compactScale) {
+  Placed full = LeastCovering(keepClear, cardHeight, panelHeight, margin);
+  if (full.covered == 0 || compactScale <= 0 || compactScale >= 1)
+    return {full.centre, false};
+  Placed compact = LeastCovering(keepClear, cardHeight * compactScale, panelHeight, margin);
+  if (compact.covered < full.covered)
+    return {compact.centre, true};
+  return {full.centre, false};
 }
 
 std::vector<Vec2> CharacterSpans(std::span<GameObject* const> characters,

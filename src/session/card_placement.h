@@ -19,6 +19,17 @@ class RectTransform;
 float CardHeightClearOf(std::span<const Vec2> keepClear, float cardHeight, float panelHeight,
                         float margin);
 
+/// A card's place, and whether it is shown at its compact scale.
+struct CardPlace {
+  float height = 0;
+  bool compact = false;
+};
+/// As `CardHeightClearOf`, for a card that may also be shown at `compactScale` of its size: the
+/// full size where some place leaves the characters clear, else the compact size where it
+/// covers less of them.
+CardPlace CardPlaceClearOf(std::span<const Vec2> keepClear, float cardHeight, float panelHeight,
+                           float margin, float compactScale);
+
 /// The vertical spans that `characters` take on screen, in the units of `panel` with its middle
 /// at 0 (through the main camera); characters without anything drawn take a small box around
 /// their position.

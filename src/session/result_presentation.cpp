@@ -4,6 +4,7 @@
 #include "audio/music_controller.h"
 #include "data/data_param.h"
 #include "data/datacontroller.h"
+#include "platform/animation/state_clips.h"
 #include "platform/animation/state_player.h"
 #include "platform/base/log.h"
 #include "platform/core/component_registry.h"
@@ -28,7 +29,21 @@ INK_REGISTER_COMPONENT(ResultPanel);
 
 namespace {
 // Room kept between the card and the screen's edge, in canvas units.
-constexpr float kCardMargin = 40;
+constexpr float kCardMargin = 16;
+// The card's entrance where it would cover a character at its full size.
+constexpr const char* kCardInCompact = "ResultInCompact";
+
+// The scale the compact entrance leaves the card at (the last key of its scale), or 1 when the
+// panel's states have none.
+float CompactScale(const StatePlayer& player) {
+  auto states = StateClipSet::Load(player.states);
+  const StateClip* clip = states ? states->Find(kCardInCompact) : nullptr;
+  if (clip)
+    for (const StateTrack& track : clip->tracks)
+      if (track.target == "Card" && !track.scale.empty())
+        return track.scale.back().value.x;
+  return 1;
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -169,9 +184,12 @@ void ResultPanel::PlaceCard() {
     if (p)
       characters.push_back(p->gameObject());
   std::vector<Vec2> spans = CharacterSpans(characters, *panel);
-  card->SetAnchoredPosition(
-      {card->anchoredPosition().x,
-       CardHeightClearOf(spans, card->size().y, panel->size().y, kCardMargin)});
+  auto* entrance = gameObject()->GetComponent<StatePlayer>();
+  float compact = entrance ? CompactScale(*entrance) : 1;
+  CardPlace place = CardPlaceClearOf(spans, card->size().y, panel->size().y, kCardMargin, compact);
+  card->SetAnchoredPosition({card->anchoredPosition().x, place.height});
+  if (place.compact)
+    entrance->Play(kCardInCompact);
 }
 
 void ResultPanel::LoadMoreGame() {

@@ -122,6 +122,25 @@ TEST(CardHeightClearOf, TakesTheMiddleThenTheTopThenTheBottomThenTheLeastCovered
   EXPECT_EQ(CardHeightClearOf(anywhere, 2000, 1920, 40), 0) << "no room to move";
 }
 
+TEST(CardPlaceClearOf, ShrinksTheCardOnlyWhereThatCoversLessOfTheCharacters) {
+  struct Case {
+    const char* what;
+    std::vector<Vec2> spans;
+    CardPlace place;
+  };
+  // A card 1000 tall fits above the middle only at 0.75 of its size (750 under a top edge at
+  // 944, down to 194; its centre at 569).
+  for (const Case& c : {Case{"clear at full size", {{-900, -600}}, {0, false}},
+                        Case{"in the middle: compact above", {{-150, 150}}, {569, true}},
+                        Case{"as covered compact as full: full",
+                             {{700, 800}, {-800, -700}, {-30, 30}},
+                             {0, false}}}) {
+    CardPlace place = CardPlaceClearOf(c.spans, 1000, 1920, 16, 0.75f);
+    EXPECT_FLOAT_EQ(place.height, c.place.height) << c.what;
+    EXPECT_EQ(place.compact, c.place.compact) << c.what;
+  }
+}
+
 TEST_F(Decided, TheLosingHitSlowsTheGameOnlyWhileTheOutroRunsAndTheReplayComesOnTime) {
   Play(1, AutoplayStroke::Kind::kTap);
   StatePlayer* controls = session->GamePlayPanel.get();
@@ -170,8 +189,16 @@ TEST_F(Decided, ATimeScaleSetByAnythingElseDuringTheSlowMotionIsLeftAlone) {
   Time::SetTimeScale(1);
 }
 
-TEST_F(Decided, AWinThrowsConfettiThatEndsAndTheCardPopsInOnTimeClearOfTheCharacter) {
-  Play(1, AutoplayStroke::Kind::kHint);
+struct WonLevel {
+  int level;
+  // The card has to shrink to keep this level's characters in sight.
+  bool compact;
+};
+
+class AWin : public Decided, public testing::WithParamInterface<WonLevel> {};
+
+TEST_P(AWin, ThrowsConfettiThatEndsAndTheCardPopsInOnTimeClearOfTheCharacters) {
+  Play(GetParam().level, AutoplayStroke::Kind::kHint);
   ResultPanel* result = session->resultPanel.get();
   ASSERT_TRUE(result && result->card);
   Ref<ParticleBurst> confetti =
@@ -186,28 +213,34 @@ TEST_F(Decided, AWinThrowsConfettiThatEndsAndTheCardPopsInOnTimeClearOfTheCharac
       openedAfter = RealSeconds(harness) - decidedAt;
   }
   EXPECT_NEAR(openedAfter, outro + GamePlayPanel::kResultDelay, 1.5 * kFrame);
-  EXPECT_LT(result->card->transform().localScale().x, 1) << "the card pops in";
-
+  float popping = result->card->transform().localScale().x;
   std::vector<GameObject*> characters;
   for (const Ref<Protector>& p : session->levelController->protectors)
     characters.push_back(p->gameObject());
   auto* panel = result->gameObject()->GetComponent<RectTransform>();
   std::vector<Vec2> spans = CharacterSpans(characters, *panel);
   ASSERT_FALSE(spans.empty());
-  float centre = result->card->anchoredPosition().y;
-  float half = result->card->size().y / 2;
-  for (Vec2 s : spans)
-    EXPECT_TRUE(s.y < centre - half || s.x > centre + half)
-        << "the card covers a character: " << s.x << ".." << s.y << " under " << centre;
 
   harness.StepSeconds(0.4);
-  EXPECT_FLOAT_EQ(result->card->transform().localScale().x, 1);
+  float scale = result->card->transform().localScale().x;
+  EXPECT_LT(popping, scale) << "the card pops in";
+  EXPECT_EQ(scale < 1, GetParam().compact) << scale;
+  float centre = result->card->anchoredPosition().y;
+  float half = result->card->size().y * scale / 2;
+  for (Vec2 s : spans)
+    EXPECT_TRUE(s.y < centre - half || s.x > centre + half)
+        << "the card covers a character: " << s.x << ".." << s.y << " under " << centre - half
+        << ".." << centre + half;
+
   harness.StepSeconds(1.2);
   ASSERT_TRUE(confetti);
   EXPECT_TRUE(confetti->set().empty()) << "every paper has fallen and faded";
   ASSERT_TRUE(result->celebration);
   EXPECT_FALSE(result->celebration->activeSelf()) << "only the last level is celebrated";
 }
+
+INSTANTIATE_TEST_SUITE_P(CharactersLowAndInTheMiddle, AWin,
+                         testing::Values(WonLevel{1, false}, WonLevel{5, true}));
 
 TEST_F(Decided, WinningTheLastLevelCelebratesOverTheCard) {
   auto catalogue = ParseJson(

@@ -309,6 +309,8 @@ std::string Report(Harness& harness, int level, double released) {
                     harness.engine().realTicks() / double(kTicksPerSecond) - released))
               : 0.0;
   report["iq"] = DataParam::IQ;
+  report["ink"] = decided && session->win ? ShortestDouble(session->inkUsed) : 0.0;
+  report["stars"] = decided && session->win ? session->starsEarned : 0;
   report["fingerprint"] = BodyFingerprint(harness.engine());
   OrderedJson strokes = OrderedJson::array();
   for (auto& go : harness.engine().objects()) {

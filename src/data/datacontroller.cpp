@@ -43,6 +43,7 @@ namespace {
 // time they were set aside; the next save would otherwise overwrite the only copy.
 constexpr const char* kUnreadableRecordPrefix = "savedata.unreadable.";
 constexpr const char* kUnreadableClicksPrefix = "savemoregame.unreadable.";
+constexpr const char* kUnreadableStarsPrefix = "inkstars.unreadable.";
 constexpr size_t kUnreadableKept = 5;
 
 int SequenceOf(const std::string& key, std::string_view prefix) {
@@ -85,8 +86,11 @@ void Datacontroller::LoadAllData() {
   storedInSync = true;
   LoadData(StoredText(DataParam::SAVEDATA));
   ReadSaveMoreGame(StoredText(DataParam::SAVEMOREGAME));
+  stars = StarsRecord{};
+  ReadStars(StoredText(kStarsKey));
   storedData = saveData;
   storedMoreGame = saveMoreGame;
+  storedStars = stars;
   DateTime now = Clock::SteadyNow();
   DataParam::lastShowInter = now;
   DataParam::beginShowInter = now;
@@ -161,6 +165,24 @@ void Datacontroller::ReadSaveMoreGame(const std::string& text) {
     KeepUnreadableRecord(text, kUnreadableClicksPrefix, "cross-promotion click record");
     storedInSync = false;
   }
+}
+
+void Datacontroller::ReadStars(const std::string& text) {
+  StarsReading reading = ReadStarsRecord(text);
+  if (!reading.unreadable)
+    stars = reading.record;
+  if (!reading.Damaged())
+    return;
+  std::string problems;
+  for (const std::string& p : reading.problems)
+    problems += (problems.empty() ? "" : "; ") + p;
+  if (reading.unreadable)
+    LogError("the stars record is unreadable ({}); no stars are shown from it", problems);
+  else
+    LogError("the stars record was not read as stored ({}); the other stars are kept",
+             Log::Printable(problems));
+  KeepUnreadableRecord(text, kUnreadableStarsPrefix, "stars record");
+  storedInSync = false;
 }
 
 void Datacontroller::Start() {
@@ -275,6 +297,7 @@ void Datacontroller::SaveData() {
   SetSaveTemp();
   storedData = saveData;
   storedMoreGame = saveMoreGame;
+  storedStars = stars;
   storedInSync = true;
   SettingsStore* store = SettingsStore::Current();
   if (!store) {
@@ -283,14 +306,16 @@ void Datacontroller::SaveData() {
   }
   store->SetString(DataParam::SAVEDATA, tempsaveData);
   store->SetString(DataParam::SAVEMOREGAME, tempsaveMoreGame);
+  store->SetString(kStarsKey, stars.ToText());
   if (!store->Flush())
     LogError("the saved record could not be written to {}", store->filePath().string());
 }
 
 void Datacontroller::LateUpdate() {
-  // A win, an unlock, a skip, a setting or the run counter reaches the disk in the frame it
-  // changes, so that a process that is killed or crashes loses none of it.
-  if (!storedInSync || saveData != storedData || saveMoreGame != storedMoreGame)
+  // A win, its stars, an unlock, a skip, a setting or the run counter reaches the disk in the frame
+  // it changes, so that a process that is killed or crashes loses none of it.
+  if (!storedInSync || saveData != storedData || saveMoreGame != storedMoreGame ||
+      stars != storedStars)
     SaveData();
 }
 

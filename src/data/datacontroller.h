@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "data/ink_stars.h"
 #include "data/more_game.h"
 #include "data/save_data.h"
 #include "platform/core/component.h"
@@ -42,6 +43,8 @@ class Datacontroller : public Component {
   static bool calculate;
   /// The cross-promotion click record.
   SaveMoreGame saveMoreGame;
+  /// The best stars of every won level, stored under their own key.
+  StarsRecord stars;
   /// Address of the cross-promotion list on the server.
   std::string urlAdroid;
 
@@ -62,6 +65,9 @@ class Datacontroller : public Component {
   /// An unreadable text is kept aside.
   void ReadSaveMoreGame(const std::string& text);
   void LoadSaveMoreGame(const std::string& text) { ReadSaveMoreGame(text); }
+  /// Reads a stored stars text; every entry that reads is kept, and a damaged text is kept
+  /// aside.
+  void ReadStars(const std::string& text);
   /// Builds the rotation and panel lists from the entries whose icons have arrived; only the
   /// first call of a run does anything.
   void CalculateListMoreGameBegin();
@@ -105,6 +111,7 @@ class Datacontroller : public Component {
   /// The records as the settings store holds them, to write a change in the frame it is made.
   ink::SaveData storedData;
   SaveMoreGame storedMoreGame;
+  StarsRecord storedStars;
   /// False while the store holds something else than `storedData` (a record mended on reading).
   bool storedInSync = false;
   /// The highest level ever stored, which a shorter catalogue of one run must not lower.

@@ -254,6 +254,8 @@ void GameController::Loadlevel() {
       }
     }
     levelController->OnStart();
+    if (drawingManager)
+      inkAtStart_ = drawingManager->lineLength;
     return;
   }
   if (++missing_templates_in_a_row >= size) {
@@ -377,6 +379,7 @@ void GameController::WinFunc() {
   if (save && save->currentLevel == save->hightestLevel &&
       save->hightestLevel < DataParam::CatalogueSize())
     ++save->hightestLevel;
+  AwardStars(save ? save->currentLevel : 0);
   if (levelController) {
     levelController->OnWaitResult(true, false);
     if (levelController->winObj)
@@ -388,6 +391,18 @@ void GameController::WinFunc() {
       musicController->PlaySoundFinishToWin(true, levelController->indexSoundFinishToWin);
   }
   DataParam::countLoseLevel = 0;
+}
+
+float GameController::InkDrawn() const {
+  return drawingManager ? drawingManager->lineLength - inkAtStart_ : 0;
+}
+
+void GameController::AwardStars(int32_t levelIndex) {
+  inkUsed = InkDrawn();
+  starsEarned = levelController ? StarsForInk(inkUsed, levelController->starBounds()) : kMostStars;
+  LogError("level {} won with {:.2f} units of ink: {} stars", levelIndex + 1, inkUsed, starsEarned);
+  if (Datacontroller::instance)
+    Datacontroller::instance->stars.Earn(levelIndex + 1, starsEarned);
 }
 
 void GameController::LoseFunc(bool loseByDraw) {

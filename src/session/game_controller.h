@@ -58,6 +58,10 @@ class GameController : public UIProperties {
   bool win = false;
   /// The decided level was lost because the player's own line killed a protector.
   bool lostByDraw = false;
+  /// Ink of this attempt's lines in world units, and the stars the win earned with it; both
+  /// are set when the level is won.
+  float inkUsed = 0;
+  int32_t starsEarned = 0;
   Ref<HandTut> handTut;
   Color colorAn{0, 0, 0, 0};
   Vec2 maskPos;
@@ -111,6 +115,12 @@ class GameController : public UIProperties {
   void SetControlsInteractable(bool reset, bool selectLevel, bool home, bool skip, bool hint);
   /// Through the loading screen to the menu, which opens its level grid when `openGrid`.
   void LeaveForMenu(bool openGrid, const char* analyticsValue);
+  /// The length of line drawn since the level started.
+  float InkDrawn() const;
+  /// Rates the won attempt's ink and keeps the stars when they beat the level's best.
+  void AwardStars(int32_t levelIndex);
+
+  float inkAtStart_ = 0;
 };
 
 }  // namespace ink

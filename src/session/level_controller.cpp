@@ -24,6 +24,8 @@ void LevelController::Fields(FieldVisitor& v) {
   v.Field("specialLevel", specialLevel);
   v.Field("timeCountResult", timeCountResult);
   v.Field("desText", desText);
+  v.Field("inkForThreeStars", inkForThreeStars);
+  v.Field("inkForTwoStars", inkForTwoStars);
   v.Field("loseObj", loseObj);
   v.Field("winObj", winObj);
   v.Field("effectLose", effectLose);
@@ -119,6 +121,19 @@ void LevelController::DisableAllObjWhenWhin() {
       go->SetActive(false);
 }
 
+void LevelController::DeriveStarBounds() {
+  Transform* first = allHint ? allHint->transform().GetChild(0) : nullptr;
+  DrawObj* hint = first ? first->gameObject()->GetComponent<DrawObj>() : nullptr;
+  if (!hint)
+    return;
+  float length = 0;
+  for (size_t i = 1; i < hint->pointsList.size(); ++i)
+    length += (hint->pointsList[i] - hint->pointsList[i - 1]).xy().Length();
+  StarBounds bounds = BoundsForHintLength(length);
+  inkForThreeStars = bounds.threeStarInk;
+  inkForTwoStars = bounds.twoStarInk;
+}
+
 void LevelController::Load() {
   countEnemy = coutCouple = countBreak = 0;
   objControllers.clear();
@@ -156,6 +171,8 @@ void LevelController::Load() {
       objectFollowPaths.emplace_back(follower);
     }
   }
+  if (!starBounds().Authored())
+    DeriveStarBounds();
   for (auto* shown : {&winObj, &loseObj, &effectWin, &effectLose})
     if (*shown)
       (*shown)->SetActive(false);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/ink_stars.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "session/object_controller.h"
@@ -31,6 +32,10 @@ class LevelController : public Component {
   int timeCountResult = 3;
   static constexpr int kShortestCountdown = 1;
   std::string desText;
+  /// Ink bounds of the stars of a win (world units of line in the attempt); the authoring step
+  /// derives them from the first hint path where the author set none.
+  float inkForThreeStars = 0;
+  float inkForTwoStars = 0;
   Ref<GameObject> loseObj;
   Ref<GameObject> winObj;
   Ref<GameObject> effectLose;
@@ -59,8 +64,13 @@ class LevelController : public Component {
   /// Stops the followers, tells the protectors, plays result animations, hides listed objects.
   void OnWaitResult(bool win, bool loseByDraw);
   void DisableAllObjWhenWhin();
+  StarBounds starBounds() const { return {inkForThreeStars, inkForTwoStars}; }
   /// Authoring step: fills the lists and goal counters from the containers.
   void Load();
+
+ private:
+  /// Star bounds from the length of the first hint path (see `BoundsForHintLength`).
+  void DeriveStarBounds();
 };
 
 }  // namespace ink

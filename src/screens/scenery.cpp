@@ -1,5 +1,6 @@
 #include "screens/scenery.h"
 
+#include "data/datacontroller.h"
 #include "data/worlds.h"
 #include "platform/base/log.h"
 #include "platform/base/run_state.h"
@@ -18,10 +19,18 @@ INK_RUN_STATE_RESET([] { Scenery::instance.Reset(); });
 
 void Scenery::Fields(FieldVisitor& v) {
   v.Field("plain", plain);
+  v.Field("showCurrentWorld", showCurrentWorld);
 }
 
 void Scenery::Awake() {
   instance = this;
+}
+
+void Scenery::Start() {
+  if (!showCurrentWorld)
+    return;
+  const SaveData* save = Datacontroller::Record();
+  ShowWorldOf(save ? save->currentLevel : 0, nullptr);
 }
 
 void Scenery::OnDestroy() {

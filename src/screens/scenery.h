@@ -12,18 +12,22 @@ class SpriteRenderer;
 
 /// The play scene's background: the scenery of the world the level belongs to, over the flat
 /// colour of `plain`, or that flat colour alone when the world's theme cannot be used.
-///   {"type": "Scenery", "plain": "Background"}
+///   {"type": "Scenery", "plain": "Background", "showCurrentWorld": false}
 class Scenery : public Component {
   INK_COMPONENT(Scenery)
  public:
   /// The flat background that covers every screen shape; it takes the sky's colour so that a
   /// window made taller after the fit shows no seam.
   Ref<SpriteRenderer> plain;
+  /// Shows the world of the saved record's current level when the scene starts: the menu has
+  /// no level of its own to ask for it.
+  bool showCurrentWorld = false;
   /// The play scene's scenery.
   static Ref<Scenery> instance;
 
   void Fields(FieldVisitor& v) override;
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 
   /// Shows the scenery of the world of the level at catalogue place `levelIndex` and hides

@@ -11,6 +11,7 @@
 #include "platform/host/harness.h"
 #include "platform/input/input.h"
 #include "platform/render/sprite_renderer.h"
+#include "screens/menu_visit.h"
 #include "screens/world_theme.h"
 #include "session/game_controller.h"
 #include "session/level_controller.h"
@@ -103,6 +104,24 @@ TEST(Scenery, AMalformedThemeLeavesThePlainBackgroundAndTheLevelsDecorWithALine)
     EXPECT_EQ(Scenery::instance->plain->sprite.fill, kPlainFill);
     EXPECT_TRUE(DecorShown(level));
     EXPECT_TRUE(GameController::instance->levelController) << "the level plays on";
+  }
+}
+
+TEST(Scenery, TheMenuShowsTheWorldOfTheCurrentLevel) {
+  struct Case {
+    const char* record;
+    const char* theme;
+  };
+  const Case cases[] = {
+      {R"({"currentLevel":0,"hightestLevel":0})", "Themes/Sky"},
+      {R"({"currentLevel":30,"hightestLevel":40})", "Themes/Desert"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.theme);
+    test::MenuVisit v(c.record);
+    ASSERT_TRUE(v.booted && Scenery::instance);
+    EXPECT_EQ(Scenery::instance->shownTheme(), c.theme);
+    EXPECT_NE(Scenery::instance->plain->sprite.fill, kPlainFill);
   }
 }
 

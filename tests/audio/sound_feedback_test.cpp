@@ -16,6 +16,7 @@
 #include "platform/host/harness.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
+#include "platform/storage/settings_store.h"
 #include "support/fixtures.h"
 
 namespace ink {

@@ -111,6 +111,9 @@ close_game() {
   wait "$game" || echo "window_playthrough: the game ended with $?" >&2
 }
 
+# The result card's Next button: the card sits at the top, above the characters, in levels 1-3.
+next_x=270 next_y=361
+
 start_game
 shot menu
 tap 270 650 3.5
@@ -120,19 +123,19 @@ sleep 0.3
 shot level1-drawn
 sleep 7
 shot level1-won
-tap 270 540 3.5
+tap $next_x $next_y 3.5
 shot level2
 draw_hint 2
 sleep 7.5
 shot level2-won
-tap 270 540 3.5
+tap $next_x $next_y 3.5
 shot level3-hint-tutorial
 tap 270 894 1
 shot level3-hint-shown
 draw_hint 3
 sleep 7.5
 shot level3-won
-tap 270 540 3.5
+tap $next_x $next_y 3.5
 shot level4
 xdotool mousemove --window "$window" 60 300 mousedown 1 mousemove --window "$window" 120 300 mouseup 1
 sleep 1

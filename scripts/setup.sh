@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need, when any is missing.
-# Quiet when everything is already there.
+# Installs the Debian packages the build, the game and the tests need, and those named as
+# arguments, when any is missing. Quiet when everything is already there.
 set -euo pipefail
 
 packages=(
@@ -15,6 +15,8 @@ packages=(
   xvfb xauth
   desktop-file-utils appstream
 )
+# Callers that need more (scripts/web.sh) name it.
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

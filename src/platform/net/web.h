@@ -1,7 +1,7 @@
 #pragma once
 
-// net: web GETs on libcurl, resumed as routines on the main thread, and reachability. Uses
-// base, core and render (images fetched by address).
+// net: web GETs (libcurl on the desktop, the browser's fetch on a web page), resumed as routines
+// on the main thread, and reachability. Uses base, core and render (images fetched by address).
 
 #include <cstddef>
 #include <cstdint>
@@ -109,7 +109,7 @@ WebLimits DefaultLimits();
 void SetDefaultLimits(WebLimits limits);
 
 /// Whether the device can reach the internet: on the desktop, some network interface other
-/// than the loopback is up and has an address.
+/// than the loopback is up and has an address; on a web page, the browser says it is online.
 bool InternetReachable();
 /// Fixes the answer of InternetReachable for tests; nullopt asks the platform again.
 void SetReachableForTests(std::optional<bool> reachable);

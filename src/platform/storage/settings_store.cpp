@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "platform/base/log.h"
 #include "platform/base/run_state.h"
@@ -21,6 +22,8 @@ namespace fs = std::filesystem;
 
 SettingsStore* current_store = nullptr;
 INK_RUN_STATE_RESET([] { current_store = nullptr; });
+// Not reset with the run state: it belongs to the platform the process runs on.
+std::function<void()> after_flush;
 
 struct StatementDeleter {
   void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -303,6 +306,8 @@ bool SettingsStore::Flush() {
   }
   if (rc == SQLITE_OK) {
     pending_.clear();
+    if (after_flush)
+      after_flush();
     return true;
   }
 
@@ -313,6 +318,10 @@ bool SettingsStore::Flush() {
   if (!sqlite3_get_autocommit(db_))
     Exec(db_, "ROLLBACK");
   return false;
+}
+
+void SettingsStore::SetAfterFlush(std::function<void()> persist) {
+  after_flush = std::move(persist);
 }
 
 SettingsStore* SettingsStore::Current() {

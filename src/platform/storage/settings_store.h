@@ -4,6 +4,7 @@
 // base, core and content.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -46,6 +47,11 @@ class SettingsStore {
   /// killed); false when the write failed, the changes then stay pending, or when the store lives
   /// in memory only.
   bool Flush();
+
+  /// Runs `persist` after every flush that wrote changes, for a platform whose files are not
+  /// durable by themselves (a web page's live in memory until it writes them to the browser's
+  /// storage). Kept for the whole process.
+  static void SetAfterFlush(std::function<void()> persist);
 
   /// False when the settings file could not be used and the store lives in memory only.
   bool IsPersistent() const { return db_ != nullptr; }

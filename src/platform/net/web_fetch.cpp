@@ -1,0 +1,207 @@
+// net: a web page's transfers, on the browser's fetch. The browser runs them between frames
+// and follows redirects itself; the time limits and the size cap are kept here.
+#include <emscripten.h>
+#include <emscripten/fetch.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "platform/net/web_system.h"
+
+namespace ink {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// XMLHttpRequest's readyState once the answer's status and headers are in.
+constexpr unsigned short kHeadersReceived = 2;
+
+}  // namespace
+
+struct WebSystem::Backend {
+  struct Transfer {
+    std::shared_ptr<WebRequest> request;
+    emscripten_fetch_t* fetch = nullptr;
+    SteadyClock::time_point started;
+    bool ended = false;
+    bool overCap = false;
+    long status = 0;
+    std::string error;
+  };
+
+  ~Backend() {
+    for (auto& t : transfers_)
+      End(*t, "the game stopped before the request ended");
+  }
+
+  void Start(WebRequest& request) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->request = request.shared_from_this();
+    transfer->started = SteadyClock::now();
+    emscripten_fetch_attr_t attr;
+    emscripten_fetch_attr_init(&attr);
+    std::strcpy(attr.requestMethod, "GET");
+    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    attr.timeoutMSecs =
+        static_cast<unsigned long>(std::max(1.0, request.limits.totalSeconds * 1000.0 + 0.5));
+    attr.userData = transfer.get();
+    attr.onsuccess = &Backend::Succeeded;
+    attr.onerror = &Backend::Failed;
+    attr.onprogress = &Backend::Progressed;
+    transfer->fetch = emscripten_fetch(&attr, request.url().c_str());
+    if (!transfer->fetch)
+      return WebSystem::Fail(request, "the web facility could not start the request");
+    transfers_.push_back(std::move(transfer));
+  }
+
+  void Abort(WebRequest& request) {
+    auto it = std::find_if(transfers_.begin(), transfers_.end(),
+                           [&](auto& t) { return t->request.get() == &request; });
+    if (it == transfers_.end())
+      return;
+    auto transfer = std::move(*it);
+    transfers_.erase(it);
+    End(*transfer, "the request was aborted");
+  }
+
+  // Hands the requests that ended since the last frame back to their routines.
+  void Poll() {
+    const auto now = SteadyClock::now();
+    for (auto& t : transfers_) {
+      if (t->ended || !t->fetch)
+        continue;
+      const double waited = std::chrono::duration<double>(now - t->started).count();
+      if (t->fetch->readyState < kHeadersReceived && waited > t->request->limits.connectSeconds)
+        Close(*t, "no answer within " + std::to_string(t->request->limits.connectSeconds) + " s");
+    }
+    std::vector<std::unique_ptr<Transfer>> ended;
+    for (auto it = transfers_.begin(); it != transfers_.end();) {
+      if ((*it)->ended) {
+        ended.push_back(std::move(*it));
+        it = transfers_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (auto& t : ended) {
+      if (!t->error.empty()) {
+        Body(*t->request).clear();
+        WebSystem::Fail(*t->request, t->error);
+      } else {
+        WebSystem::Finish(*t->request, t->status);
+      }
+    }
+  }
+
+ private:
+  static Transfer& Of(emscripten_fetch_t* fetch) {
+    return *static_cast<Transfer*>(fetch->userData);
+  }
+
+  static void Succeeded(emscripten_fetch_t* fetch) {
+    Transfer& t = Of(fetch);
+    if (fetch->numBytes > t.request->maxBodyBytes) {
+      Close(t, "the answer is larger than " + std::to_string(t.request->maxBodyBytes) + " bytes");
+      return;
+    }
+    Body(*t.request).assign(fetch->data, static_cast<size_t>(fetch->numBytes));
+    t.status = fetch->status;
+    Release(t);
+    t.ended = true;
+  }
+
+  // The browser reports a status of 400 or more as an error too: that is an answer, with its
+  // body, not a failed transfer.
+  static void Failed(emscripten_fetch_t* fetch) {
+    Transfer& t = Of(fetch);
+    if (fetch->status >= 400) {
+      Succeeded(fetch);
+      return;
+    }
+    Close(t, "no answer: no connection, a refused or cross-origin address, or a time limit");
+  }
+
+  static void Progressed(emscripten_fetch_t* fetch) {
+    Transfer& t = Of(fetch);
+    const uint64_t announced = fetch->totalBytes;
+    const uint64_t arrived = fetch->dataOffset + fetch->numBytes;
+    if (announced > t.request->maxBodyBytes || arrived > t.request->maxBodyBytes)
+      Close(t, "the answer is larger than " + std::to_string(t.request->maxBodyBytes) + " bytes");
+  }
+
+  static void Close(Transfer& t, std::string error) {
+    if (t.error.empty())
+      t.error = std::move(error);
+    Release(t);
+    t.ended = true;
+  }
+
+  static void Release(Transfer& t) {
+    if (!t.fetch)
+      return;
+    emscripten_fetch_t* fetch = t.fetch;
+    t.fetch = nullptr;
+    emscripten_fetch_close(fetch);
+  }
+
+  void End(Transfer& t, const std::string& error) {
+    Release(t);
+    Body(*t.request).clear();
+    WebSystem::Fail(*t.request, error);
+  }
+
+  std::vector<std::unique_ptr<Transfer>> transfers_;
+};
+
+WebSystem::WebSystem() : backend_(std::make_unique<Backend>()) {}
+WebSystem::~WebSystem() = default;
+void WebSystem::AfterInput() {
+  backend_->Poll();
+}
+void WebSystem::Start(WebRequest& request) {
+  backend_->Start(request);
+}
+void WebSystem::Abort(WebRequest& request) {
+  backend_->Abort(request);
+}
+
+// The browser would also fetch other schemes (data:, blob:) and relative addresses; only
+// absolute http and https addresses with a host are, as on the desktop.
+std::string WebSystem::WhyAddressRefused(const std::string& url) {
+  if (url.empty())
+    return "no address given";
+  for (unsigned char c : url)
+    if (c <= ' ' || c >= 0x7f)
+      return "malformed address";
+  const size_t colon = url.find("://");
+  if (colon == std::string::npos)
+    return "malformed address";
+  std::string scheme = url.substr(0, colon);
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  if (scheme != "http" && scheme != "https")
+    return "only http and https addresses are fetched";
+  std::string authority = url.substr(colon + 3, url.find_first_of("/?#", colon + 3) - colon - 3);
+  if (size_t at = authority.rfind('@'); at != std::string::npos)
+    authority.erase(0, at + 1);
+  const size_t port = authority.rfind(':');
+  const bool bracketed = !authority.empty() && authority[0] == '[';
+  const std::string host =
+      bracketed ? authority.substr(0, authority.find(']') + 1) : authority.substr(0, port);
+  if (host.empty() || host == "[]" || (bracketed && host.back() != ']'))
+    return "address without a host";
+  return {};
+}
+
+bool WebSystem::PlatformReachable() {
+  return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+}
+
+[[maybe_unused]] const bool web_system_registered =
+    RegisterSystem("web", 50, [] { return std::make_unique<WebSystem>(); });
+
+}  // namespace ink

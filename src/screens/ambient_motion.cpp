@@ -7,6 +7,7 @@
 #include "platform/core/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/render/sprite_renderer.h"
 
 namespace ink {
 
@@ -45,12 +46,13 @@ void AmbientMotion::Awake() {
 void AmbientMotion::Update() {
   elapsed_ += Time::deltaTime();
   if (kind == Kind::kTwinkle) {
-    // Shown and hidden, never dimmed: a new tint would tessellate the shape again.
+    // Shown and hidden, never dimmed: a new tint would tessellate the shape again. Only the
+    // renderers switch, so that the object tree keeps its shape.
     bool shown = ShownAt(elapsed_);
     for (int i = 0; i < transform().childCount(); ++i) {
-      GameObject* child = transform().GetChild(i)->gameObject();
-      if (child->activeSelf() != shown)
-        child->SetActive(shown);
+      auto* glint = transform().GetChild(i)->gameObject()->GetComponent<SpriteRenderer>();
+      if (glint && glint->enabled() != shown)
+        glint->SetEnabled(shown);
     }
     return;
   }

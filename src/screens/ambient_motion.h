@@ -26,7 +26,8 @@ class AmbientMotion : public Component {
   /// Drift and fall: the length of the track, centred on the parent's origin, that the object
   /// goes round; it leaves at one end and comes back at the other.
   float span = 14;
-  /// Twinkle: the part of each period the object's children (its glint) are shown.
+  /// Twinkle: the part of each period the sprites of the object's children (its glint) are
+  /// shown.
   float shownPart = 0.7f;
 
   void Fields(FieldVisitor& v) override;

@@ -4,6 +4,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/host/harness.h"
+#include "platform/render/sprite_renderer.h"
 
 namespace ink {
 namespace {
@@ -43,8 +44,9 @@ TEST(AmbientMotion, DriftAndFallGoRoundTheirTrackAndSwayStaysWithinItsReach) {
 TEST(AmbientMotion, ATwinklingStarShowsItsGlintForItsPartOfEachPeriod) {
   Harness h;
   GameObject* star = GameObject::Create("Star");
-  GameObject* glint = GameObject::Create("Glint");
-  glint->transform().SetParent(&star->transform(), false);
+  GameObject* glintObject = GameObject::Create("Glint");
+  glintObject->transform().SetParent(&star->transform(), false);
+  auto* glint = glintObject->AddComponent<SpriteRenderer>();
   auto* m = star->AddComponent<AmbientMotion>();
   m->kind = AmbientMotion::Kind::kTwinkle;
   m->period = 2;
@@ -55,10 +57,13 @@ TEST(AmbientMotion, ATwinklingStarShowsItsGlintForItsPartOfEachPeriod) {
   } cases[] = {{0.2f, true}, {0.9f, true}, {1.1f, false}, {1.9f, false}, {2.1f, true}};
   for (const auto& c : cases)
     EXPECT_EQ(m->ShownAt(c.seconds), c.shown) << c.seconds;
-  // Run for a little more than half a period: the glint is hidden, the star itself stays.
+  // Run for a little more than half a period: the glint is hidden, the star itself stays;
+  // a period later it is back.
   h.Step(70);
-  EXPECT_FALSE(glint->activeSelf());
-  EXPECT_TRUE(star->activeSelf());
+  EXPECT_FALSE(glint->enabled());
+  EXPECT_TRUE(glintObject->activeSelf());
+  h.Step(60);
+  EXPECT_TRUE(glint->enabled());
   EXPECT_EQ(star->transform().localPosition().x, 0) << "a twinkle never moves";
 }
 

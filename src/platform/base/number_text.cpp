@@ -90,22 +90,32 @@ std::string Format(Decimal d, double magnitude, bool negative) {
     fixed = whole;
   } else if (point == count)
     fixed = digits;
-  else if (point > 0)
-    fixed = digits.substr(0, static_cast<size_t>(point)) + "." +
-            digits.substr(static_cast<size_t>(point));
-  else
-    fixed = "0." + std::string(static_cast<size_t>(-point), '0') + digits;
+  else if (point > 0) {
+    fixed = digits;
+    fixed.insert(static_cast<size_t>(point), 1, '.');
+  } else {
+    // Built in place: GCC 12 at -O3 warns falsely on a literal added to a long string.
+    fixed.assign("0.");
+    fixed.append(static_cast<size_t>(-point), '0');
+    fixed.append(digits);
+  }
 
   std::string scientific = digits.substr(0, 1);
-  if (count > 1)
-    scientific += "." + digits.substr(1);
+  if (count > 1) {
+    scientific += '.';
+    scientific.append(digits, 1);
+  }
   const int exponent = point - 1;
   char tail[16];
   std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
   scientific += tail;
 
   const std::string& shorter = scientific.size() < fixed.size() ? scientific : fixed;
-  return negative ? "-" + shorter : shorter;
+  if (!negative)
+    return shorter;
+  std::string signed_text(1, '-');
+  signed_text.append(shorter);
+  return signed_text;
 }
 
 template <typename T>

@@ -14,6 +14,7 @@
 #include "app/desktop_loop.h"
 #include "app/game_area.h"
 #include "app/headless_run.h"
+#include "data/data_param.h"
 #include "data/datacontroller.h"
 #include "platform/audio/audio.h"
 #include "platform/base/log.h"
@@ -89,8 +90,8 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 }
 
 // What the game shows, on the page's root element (data-scene; data-result: none, playing, won
-// or lost; data-level, the level played or to play; data-unlocked, the highest unlocked), for
-// the page around it and for the browser test that plays it.
+// or lost; data-level, the level played or to play; data-unlocked, the highest unlocked;
+// data-levels, the catalogue's size), for the page around it and for the browser test.
 void PublishStatus() {
   std::string scene = page->harness->engine().activeScene().name();
   std::string result = "none";
@@ -105,8 +106,9 @@ void PublishStatus() {
     level = data->saveData.currentLevel + 1;
     unlocked = data->saveData.hightestLevel;
   }
-  std::string status =
-      scene + " " + result + " " + std::to_string(level) + " " + std::to_string(unlocked);
+  const int levels = DataParam::CatalogueSize();
+  std::string status = scene + " " + result + " " + std::to_string(level) + " " +
+                       std::to_string(unlocked) + " " + std::to_string(levels);
   if (status == page->shownStatus)
     return;
   page->shownStatus = status;
@@ -117,8 +119,9 @@ void PublishStatus() {
         root.dataset.result = UTF8ToString($1);
         root.dataset.level = $2;
         root.dataset.unlocked = $3;
+        root.dataset.levels = $4;
       },
-      scene.c_str(), result.c_str(), level, unlocked);
+      scene.c_str(), result.c_str(), level, unlocked, levels);
 }
 
 void Frame() {

@@ -115,7 +115,9 @@ function chromiumPath() {
 
 before(async () => {
   mkdirSync(shots, { recursive: true });
-  server = await startServer(webDir);
+  server = await startServer(webDir, 0, '127.0.0.1', {
+    '/server/': join(source, 'tools/server_sample'),
+  });
   profile = mkdtempSync(join(tmpdir(), 'inkguard-browser-'));
   const args = [
     '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
@@ -184,4 +186,21 @@ test('a phone plays level 1 to its win with a finger and keeps the progress over
   await page.reload();
   await waitStatus('scene', 'Menu');
   assert.equal((await status()).unlocked, won.unlocked);
+});
+
+// The catalogue comes through the browser's fetch: the sample server's has fewer levels than the
+// built-in one.
+test("a catalogue server of the page's own origin is fetched through the browser", async () => {
+  const { port } = server.address();
+  const levels = (file) => String(JSON.parse(readFileSync(join(source, file))).info.length);
+  const builtIn = levels('resources/TextAsset/LevelAndroid.json');
+  const served = levels('tools/server_sample/catalogue.json');
+  assert.notEqual(served, builtIn);
+  await page.goto(`http://127.0.0.1:${port}/inkguard.html?server=/server/`);
+  await waitStatus('scene', 'Menu');
+  assert.equal((await status()).levels, served);
+  // Another origin is refused by the page: the game keeps its built-in catalogue.
+  await page.goto(`http://127.0.0.1:${port}/inkguard.html?server=http://localhost:${port}/server/`);
+  await waitStatus('scene', 'Menu');
+  assert.equal((await status()).levels, builtIn);
 });

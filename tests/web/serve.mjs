@@ -11,14 +11,21 @@ const types = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.png': 'image/png',
+  '.json': 'application/json',
 };
 
-// Serves the files of `dir` only: a path that climbs out of it is not found.
-export function startServer(dir, port = 0, host = '127.0.0.1') {
-  const root = resolve(dir);
+// Serves the files of `dir`, and those of each folder in `mounts` under its prefix
+// ({'/server/': folder}); a path that climbs out of its folder is not found.
+export function startServer(dir, port = 0, host = '127.0.0.1', mounts = {}) {
+  const folders = [...Object.entries(mounts), ['/', dir]].map(([prefix, folder]) => [
+    prefix,
+    resolve(folder),
+  ]);
   const server = createServer(async (req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://page').pathname);
-    const file = normalize(join(root, path === '/' ? '/inkguard.html' : path));
+    const [prefix, root] = folders.find(([p]) => path.startsWith(p));
+    const rest = path.slice(prefix.length - 1);
+    const file = normalize(join(root, rest === '/' ? '/inkguard.html' : rest));
     if (!file.startsWith(root + sep) || req.method !== 'GET') {
       res.writeHead(404).end();
       return;

@@ -1,4 +1,4 @@
-#include "screens/scenery.h"
+#include "screens/world_backdrop.h"
 
 #include "data/datacontroller.h"
 #include "data/worlds.h"
@@ -12,33 +12,33 @@
 
 namespace ink {
 
-INK_REGISTER_COMPONENT(Scenery);
+INK_REGISTER_COMPONENT(WorldBackdrop);
 
-Ref<Scenery> Scenery::instance;
-INK_RUN_STATE_RESET([] { Scenery::instance.Reset(); });
+Ref<WorldBackdrop> WorldBackdrop::instance;
+INK_RUN_STATE_RESET([] { WorldBackdrop::instance.Reset(); });
 
-void Scenery::Fields(FieldVisitor& v) {
+void WorldBackdrop::Fields(FieldVisitor& v) {
   v.Field("plain", plain);
   v.Field("showCurrentWorld", showCurrentWorld);
 }
 
-void Scenery::Awake() {
+void WorldBackdrop::Awake() {
   instance = this;
 }
 
-void Scenery::Start() {
+void WorldBackdrop::Start() {
   if (!showCurrentWorld)
     return;
   const SaveData* save = Datacontroller::Record();
   ShowWorldOf(save ? save->currentLevel : 0, nullptr);
 }
 
-void Scenery::OnDestroy() {
+void WorldBackdrop::OnDestroy() {
   if (instance.get() == this)
     instance.Reset();
 }
 
-bool Scenery::ShowWorldOf(int levelIndex, GameObject* level) {
+bool WorldBackdrop::ShowWorldOf(int levelIndex, GameObject* level) {
   int world = Worlds::WorldOf(levelIndex);
   WorldTheme* theme = WorldTheme::Of(world);
   if (!theme)

@@ -12,9 +12,9 @@ class SpriteRenderer;
 
 /// The play scene's background: the scenery of the world the level belongs to, over the flat
 /// colour of `plain`, or that flat colour alone when the world's theme cannot be used.
-///   {"type": "Scenery", "plain": "Background", "showCurrentWorld": false}
-class Scenery : public Component {
-  INK_COMPONENT(Scenery)
+///   {"type": "WorldBackdrop", "plain": "Background", "showCurrentWorld": false}
+class WorldBackdrop : public Component {
+  INK_COMPONENT(WorldBackdrop)
  public:
   /// The flat background that covers every screen shape; it takes the sky's colour so that a
   /// window made taller after the fit shows no seam.
@@ -23,7 +23,7 @@ class Scenery : public Component {
   /// no level of its own to ask for it.
   bool showCurrentWorld = false;
   /// The play scene's scenery.
-  static Ref<Scenery> instance;
+  static Ref<WorldBackdrop> instance;
 
   void Fields(FieldVisitor& v) override;
   void Awake() override;

@@ -23,7 +23,7 @@
 #include "screens/popup_properties.h"
 #include "screens/rating_manager.h"
 #include "screens/remove_ads_popup.h"
-#include "screens/scenery.h"
+#include "screens/world_backdrop.h"
 #include "screens/text_need_translate.h"
 #include "session/hand_tut.h"
 #include "session/level_controller.h"
@@ -241,8 +241,8 @@ void GameController::Loadlevel() {
       LogError("AllLevel/level{}: the level has no LevelController", prefab);
       return;
     }
-    if (Scenery::instance)
-      Scenery::instance->ShowWorldOf(save->currentLevel, copy);
+    if (WorldBackdrop::instance)
+      WorldBackdrop::instance->ShowWorldOf(save->currentLevel, copy);
     if (levelText)
       levelText->SetTermAndReplace("level xx", std::to_string(save->currentLevel + 1));
     if (desText) {

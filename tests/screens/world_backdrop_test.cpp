@@ -1,4 +1,4 @@
-#include "screens/scenery.h"
+#include "screens/world_backdrop.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ bool DecorShown(GameObject* level) {
   return decor && decor->gameObject()->activeSelf();
 }
 
-TEST(Scenery, TheWorldIsChosenByTheLevelsPlaceInTheCatalogueNotByItsTemplate) {
+TEST(WorldBackdrop, TheWorldIsChosenByTheLevelsPlaceInTheCatalogueNotByItsTemplate) {
   // Each on another screen shape, whose whole view the sky covers: 7.2 × 12.8 units on a
   // 9:16 screen, 7.11 × 15.4 on a tall phone, 17.07 × 12.8 on a wide one.
   struct Case {
@@ -66,14 +66,14 @@ TEST(Scenery, TheWorldIsChosenByTheLevelsPlaceInTheCatalogueNotByItsTemplate) {
     Harness h;
     Screen::SetSize(c.width, c.height);
     GameObject* level = PlayPlace(h, c.place, c.prefab, c.levels);
-    ASSERT_TRUE(level && Scenery::instance);
-    EXPECT_EQ(Scenery::instance->shownTheme(), c.theme);
+    ASSERT_TRUE(level && WorldBackdrop::instance);
+    EXPECT_EQ(WorldBackdrop::instance->shownTheme(), c.theme);
     // The scenery takes the place of the level's own hills and clouds, and the flat colour
     // under it turns to its sky's.
     EXPECT_FALSE(DecorShown(level));
     const WorldTheme* theme = WorldTheme::Of(c.place / 12);
     ASSERT_TRUE(theme);
-    EXPECT_EQ(Scenery::instance->plain->sprite.fill, theme->sky->sprite.fill);
+    EXPECT_EQ(WorldBackdrop::instance->plain->sprite.fill, theme->sky->sprite.fill);
     EXPECT_NE(theme->sky->sprite.fill, kPlainFill);
     GameObject* sky = h.Find(std::string(c.theme).substr(7) + "Scenery(Clone)/Far/Sky");
     ASSERT_TRUE(sky);
@@ -82,7 +82,7 @@ TEST(Scenery, TheWorldIsChosenByTheLevelsPlaceInTheCatalogueNotByItsTemplate) {
   }
 }
 
-TEST(Scenery, AMalformedThemeLeavesThePlainBackgroundAndTheLevelsDecorWithALine) {
+TEST(WorldBackdrop, AMalformedThemeLeavesThePlainBackgroundAndTheLevelsDecorWithALine) {
   struct Case {
     int place;
     const char* line;
@@ -98,16 +98,16 @@ TEST(Scenery, AMalformedThemeLeavesThePlainBackgroundAndTheLevelsDecorWithALine)
     o.resourceRoots = {std::string(INK_TEST_FIXTURES) + "/worlds"};
     Harness h(o);
     GameObject* level = PlayPlace(h, c.place, c.place + 1, 47);
-    ASSERT_TRUE(level && Scenery::instance);
+    ASSERT_TRUE(level && WorldBackdrop::instance);
     EXPECT_TRUE(log.Contains(c.line));
-    EXPECT_EQ(Scenery::instance->shownTheme(), "");
-    EXPECT_EQ(Scenery::instance->plain->sprite.fill, kPlainFill);
+    EXPECT_EQ(WorldBackdrop::instance->shownTheme(), "");
+    EXPECT_EQ(WorldBackdrop::instance->plain->sprite.fill, kPlainFill);
     EXPECT_TRUE(DecorShown(level));
     EXPECT_TRUE(GameController::instance->levelController) << "the level plays on";
   }
 }
 
-TEST(Scenery, TheMenuShowsTheWorldOfTheCurrentLevel) {
+TEST(WorldBackdrop, TheMenuShowsTheWorldOfTheCurrentLevel) {
   struct Case {
     const char* record;
     const char* theme;
@@ -119,9 +119,9 @@ TEST(Scenery, TheMenuShowsTheWorldOfTheCurrentLevel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.theme);
     test::MenuVisit v(c.record);
-    ASSERT_TRUE(v.booted && Scenery::instance);
-    EXPECT_EQ(Scenery::instance->shownTheme(), c.theme);
-    EXPECT_NE(Scenery::instance->plain->sprite.fill, kPlainFill);
+    ASSERT_TRUE(v.booted && WorldBackdrop::instance);
+    EXPECT_EQ(WorldBackdrop::instance->shownTheme(), c.theme);
+    EXPECT_NE(WorldBackdrop::instance->plain->sprite.fill, kPlainFill);
   }
 }
 

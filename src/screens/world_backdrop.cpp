@@ -1,5 +1,6 @@
 #include "screens/world_backdrop.h"
 
+#include "data/data_param.h"
 #include "data/datacontroller.h"
 #include "data/worlds.h"
 #include "platform/base/log.h"
@@ -29,8 +30,10 @@ void WorldBackdrop::Awake() {
 void WorldBackdrop::Start() {
   if (!showCurrentWorld)
     return;
+  // A record past the catalogue's end plays the first level next, as the play scene does.
   const SaveData* save = Datacontroller::Record();
-  ShowWorldOf(save ? save->currentLevel : 0, nullptr);
+  int level = save ? save->currentLevel : 0;
+  ShowWorldOf(level < DataParam::CatalogueSize() ? level : 0, nullptr);
 }
 
 void WorldBackdrop::OnDestroy() {

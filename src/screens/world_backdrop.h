@@ -10,8 +10,8 @@ namespace ink {
 class GameObject;
 class SpriteRenderer;
 
-/// The play scene's background: the scenery of the world the level belongs to, over the flat
-/// colour of `plain`, or that flat colour alone when the world's theme cannot be used.
+/// A scene's background (the play scene's, the menu's): the scenery of a level's world over the
+/// flat colour of `plain`, or that flat colour alone when the world's theme cannot be used.
 ///   {"type": "WorldBackdrop", "plain": "Background", "showCurrentWorld": false}
 class WorldBackdrop : public Component {
   INK_COMPONENT(WorldBackdrop)
@@ -22,7 +22,7 @@ class WorldBackdrop : public Component {
   /// Shows the world of the saved record's current level when the scene starts: the menu has
   /// no level of its own to ask for it.
   bool showCurrentWorld = false;
-  /// The play scene's scenery.
+  /// The backdrop of the scene on screen.
   static Ref<WorldBackdrop> instance;
 
   void Fields(FieldVisitor& v) override;

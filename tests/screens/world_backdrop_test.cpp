@@ -115,6 +115,8 @@ TEST(WorldBackdrop, TheMenuShowsTheWorldOfTheCurrentLevel) {
   const Case cases[] = {
       {R"({"currentLevel":0,"hightestLevel":0})", "Themes/Sky"},
       {R"({"currentLevel":30,"hightestLevel":40})", "Themes/Desert"},
+      // Past the catalogue's end the first level comes next, and its world is shown.
+      {R"({"currentLevel":500,"hightestLevel":500})", "Themes/Sky"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.theme);

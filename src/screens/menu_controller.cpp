@@ -12,6 +12,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/operations.h"
 #include "platform/input/input.h"
+#include "platform/ui/ui_controls.h"
 #include "screens/bouder_more_game.h"
 #include "screens/manager_level.h"
 #include "screens/text_need_translate.h"
@@ -38,6 +39,7 @@ void MenuController::Fields(FieldVisitor& v) {
   v.Field("btnRemoveAds", btnRemoveAds);
   v.Field("moreGameObj", moreGameObj);
   v.Field("levelText", levelText);
+  v.Field("starTotal", starTotal);
   v.Field("countHack", countHack);
   v.Field("allDoneCard", allDoneCard);
 }
@@ -69,6 +71,7 @@ void MenuController::Start() {
   if (!checkSession)
     CheckSession();
   SetLevelText();
+  SetStarTotal();
   ShowSelectLevel();
   ShowSelectLevelPanel();
   if (_datacontrol)
@@ -116,6 +119,17 @@ void MenuController::SetLevelText() {
   int32_t levels = DataParam::CatalogueSize();
   int32_t shown = levels > 0 ? LabelledLevel() + 1 : 0;
   levelText->SetTermAndReplace("level xx", std::to_string(shown) + "/" + std::to_string(levels));
+}
+
+void MenuController::SetStarTotal() {
+  if (!starTotal)
+    return;
+  // Stars of levels a shorter catalogue of this run lacks stay stored but are not counted.
+  int32_t total = 0;
+  if (_datacontrol)
+    for (int32_t level = 1; level <= DataParam::CatalogueSize(); ++level)
+      total += _datacontrol->stars.Best(level);
+  starTotal->text = std::to_string(total);
 }
 
 int32_t MenuController::LabelledLevel() const {

@@ -12,6 +12,7 @@ namespace ink {
 class Datacontroller;
 class GameObject;
 class MusicController;
+class Text;
 class TextNeedTranslate;
 
 /// The controller of the "Menu" scene: the run's bookkeeping on the first menu start, the level
@@ -32,6 +33,8 @@ class MenuController : public UIProperties {
   Ref<GameObject> moreGameObj;
   /// The level label ("Level 3/12").
   Ref<TextNeedTranslate> levelText;
+  /// The stars won over the catalogue's levels, beside a star on the level-grid button.
+  Ref<Text> starTotal;
   /// The run's bookkeeping has been done.
   static bool checkSession;
   /// Taps on the hidden unlock-all button during this menu visit.
@@ -54,6 +57,7 @@ class MenuController : public UIProperties {
   void GoBack();
 
   void SetLevelText();
+  void SetStarTotal();
   /// The zero-based level that the label names and PLAY starts.
   int32_t LabelledLevel() const;
   /// Opens the level grid when the play scene asked for it.

@@ -11,6 +11,7 @@
 #include "platform/ui/ui_controls.h"
 #include "screens/manager_level.h"
 #include "screens/menu_controller.h"
+#include "screens/star_row.h"
 
 namespace ink {
 
@@ -22,6 +23,7 @@ void SlotLevel::Fields(FieldVisitor& v) {
   v.Field("lockLevel", lockLevel);
   v.Field("shadow", shadow);
   v.Field("colorShadow", colorShadow);
+  v.Field("stars", stars);
   v.Field("indexLevel", indexLevel);
 }
 
@@ -67,6 +69,10 @@ void SlotLevel::SetData(const std::string* item, const std::vector<Sprite>& sps,
   int highest = data ? data->saveData.hightestLevel : 0;
   if (lockLevel)
     lockLevel->SetActive(level > highest);
+  if (stars) {
+    stars->gameObject()->SetActive(level <= highest);
+    stars->Show(data ? data->stars.Best(level + 1) : 0);
+  }
 
   auto face = static_cast<size_t>(FaceFor(level, highest));
   if (container && face < sps.size())

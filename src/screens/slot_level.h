@@ -13,6 +13,7 @@ namespace ink {
 class GameObject;
 class Image;
 class Shadow;
+class StarRow;
 class Text;
 
 /// One level button of the grid: locked, current (the highest unlocked level) or passed.
@@ -29,6 +30,8 @@ class SlotLevel : public Component {
   /// Its colour marks the state.
   Ref<Shadow> shadow;
   Color colorShadow;
+  /// The best stars won on the level; hidden while it is locked.
+  Ref<StarRow> stars;
   /// Zero-based level index.
   int32_t indexLevel = 0;
 

@@ -18,6 +18,17 @@ void DrawObj::Fields(FieldVisitor& v) {
   v.Field("line", line);
 }
 
+namespace {
+// Dots two widths apart: close enough to read as a path, apart enough never to overlap (a
+// translucent stroke would show darker where it overlaps itself).
+constexpr float kDotSpacingInWidths = 2.2f;
+}  // namespace
+
+void DrawObj::Awake() {
+  if (line && line->dotSpacing <= 0)
+    line->dotSpacing = std::max(line->startWidth, line->endWidth) * kDotSpacingInWidths;
+}
+
 void DrawObj::Load() {
   drawPoint.clear();
   if (line)

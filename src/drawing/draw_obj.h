@@ -24,6 +24,8 @@ class DrawObj : public Component {
   std::vector<Vec3> pointsList;
 
   void Fields(FieldVisitor& v) override;
+  /// Draws the line as a dotted guide, so that it never reads as a line the player drew.
+  void Awake() override;
   /// Numbers the active children 1, 2, 3, ... and draws the line through their distinct
   /// positions (the level authoring step calls it).
   void Load();

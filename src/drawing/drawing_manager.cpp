@@ -6,6 +6,7 @@
 
 #include "audio/music_controller.h"
 #include "data/data_param.h"
+#include "drawing/line_palette.h"
 #include "drawing/stroke_geometry.h"
 #include "platform/base/layers.h"
 #include "platform/base/log.h"
@@ -161,8 +162,9 @@ void DrawingManager::Start() {
 }
 
 void DrawingManager::ApplyLineStyle(LineRenderer& line) const {
-  line.startColor = colorStart;
-  line.endColor = colorEnd;
+  // The player's ink, when one was picked in the settings, in place of the scene's colours.
+  line.startColor = LinePalette::LineColor(colorStart);
+  line.endColor = LinePalette::LineColor(colorEnd);
   line.startWidth = widthStart;
   line.endWidth = widthEnd;
 }

@@ -2,6 +2,7 @@
 
 #include "audio/music_controller.h"
 #include "data/datacontroller.h"
+#include "drawing/line_palette.h"
 #include "platform/base/app_info.h"
 #include "platform/base/log.h"
 #include "platform/core/component_registry.h"
@@ -37,6 +38,7 @@ void SettingPopUp::Fields(FieldVisitor& v) {
   v.Field("currentLanguageTemp", currentLanguageTemp);
   v.Field("linkUrl", linkUrl);
   v.Field("linkButton", linkButton);
+  v.Field("lineColorImg", lineColorImg);
 }
 
 bool SettingPopUp::CallOperation(std::string_view op, const std::string& arg) {
@@ -44,6 +46,7 @@ bool SettingPopUp::CallOperation(std::string_view op, const std::string& arg) {
       {"BtnSound", &SettingPopUp::BtnSound},
       {"BtnMusic", &SettingPopUp::BtnMusic},
       {"BtnVibra", &SettingPopUp::BtnVibra},
+      {"BtnLineColor", &SettingPopUp::BtnLineColor},
       {"BtnYoutube", &SettingPopUp::BtnYoutube},
       {"BtnShowMultiLanguage", &SettingPopUp::BtnShowMultiLanguage},
       {"ClickLanguage", &SettingPopUp::ClickLanguage},
@@ -58,6 +61,7 @@ void SettingPopUp::OpenMe() {
   DisplaySetting();
   FillLanguageList();
   ShowLanguagePicture();
+  ShowLineColor();
   if (multiLanguagePanel)
     multiLanguagePanel->SetActive(false);
   // A button that could only be refused is not offered.
@@ -132,6 +136,21 @@ void SettingPopUp::BtnMusic() {
 
 void SettingPopUp::BtnVibra() {
   Toggle(&SaveData::offvibra, nullptr);
+}
+
+void SettingPopUp::BtnLineColor() {
+  LinePalette::Choose(LinePalette::Chosen() + 1);
+  ShowLineColor();
+  ClickSound();
+}
+
+void SettingPopUp::ShowLineColor() {
+  // The swatch of the first ink is the colour the scene gives the line, as its sprite has it.
+  if (!lineColorImg)
+    return;
+  if (sceneInk_.a < 0)
+    sceneInk_ = lineColorImg->sprite.fill;
+  lineColorImg->sprite.fill = LinePalette::LineColor(sceneInk_);
 }
 
 void SettingPopUp::BtnYoutube() {

@@ -16,7 +16,8 @@ class MusicController;
 struct SaveData;
 
 /// The settings popup of the menu: music, sound and vibration switches kept in the saved
-/// record, a link to the game's page, and the choice of the display language from a list.
+/// record, the ink the line is drawn with, a link to the game's page, and the choice of the
+/// display language from a list.
 class SettingPopUp : public PopUpProperties {
   INK_COMPONENT(SettingPopUp)
  public:
@@ -46,6 +47,8 @@ class SettingPopUp : public PopUpProperties {
   /// card is laid out without its row (give the card 190 more height with an address).
   std::string linkUrl;
   Ref<GameObject> linkButton;
+  /// Shows the ink the line is drawn with; its button moves on to the next ink.
+  Ref<Image> lineColorImg;
 
   void Fields(FieldVisitor& v) override;
   bool CallOperation(std::string_view op, const std::string& arg) override;
@@ -57,6 +60,8 @@ class SettingPopUp : public PopUpProperties {
   void BtnSound();
   void BtnMusic();
   void BtnVibra();
+  /// Draws the line with the next ink of the palette from now on.
+  void BtnLineColor();
   /// Opens `linkUrl` in the browser.
   void BtnYoutube();
   void BtnShowMultiLanguage();
@@ -71,6 +76,7 @@ class SettingPopUp : public PopUpProperties {
   void FillLanguageList();
   void MoveMarker();
   void ShowLanguagePicture();
+  void ShowLineColor();
   /// The links filled by SetRect, else the shared instances.
   Datacontroller* RecordOwner() const;
   MusicController* Sound() const;
@@ -85,6 +91,9 @@ class SettingPopUp : public PopUpProperties {
   void Toggle(bool SaveData::*setting, void (MusicController::*apply)());
   void ClickSound();
   const Sprite* OnOffPicture(bool off) const;
+
+  /// The swatch's colour from the popup's file, the scene's ink; alpha below 0 until read.
+  Color sceneInk_{0, 0, 0, -1};
 };
 
 }  // namespace ink

@@ -10,6 +10,7 @@
 #include "data/data_param.h"
 #include "drawing/destroy_path.h"
 #include "drawing/freeze_moving.h"
+#include "drawing/line_palette.h"
 #include "drawing/stroke_geometry.h"
 #include "platform/base/layers.h"
 #include "platform/base/log.h"
@@ -19,6 +20,7 @@
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
+#include "platform/render/tessellate.h"
 #include "support/fixtures.h"
 
 namespace ink {
@@ -210,6 +212,29 @@ TEST_F(DrawingTest, ReleasedStrokeFallsOnTheDrawingLayerWithItsLineRedrawn) {
   EXPECT_LT(body->transform().position().y, y - 0.1f);
 }
 
+TEST_F(DrawingTest, EachStrokeTakesTheInkChosenInTheSettingsWhenItBegins) {
+  const Color scene = manager->colorStart;
+  const auto inks = LinePalette::Inks();
+  struct Case {
+    int ink;
+    Color expected;
+  };
+  const Case cases[] = {{0, scene}, {3, inks[3].color}, {1, inks[1].color}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ink);
+    LinePalette::Choose(c.ink);
+    Down({-1, 0});
+    EXPECT_EQ(manager->lineRenderer->startColor, c.expected) << "while drawn";
+    DrawTo({0, 0});
+    DrawTo({1, 0});
+    Up();
+    EXPECT_EQ(manager->lineRenderer->startColor, c.expected);
+    EXPECT_EQ(manager->lineRenderer->endColor, c.expected);
+    Destroy(manager->clone.get());
+    harness_->Step();
+  }
+}
+
 TEST_F(DrawingTest, TouchOnAForbiddenTagDrawsNothingUntilTheNextTouch) {
   manager->tagCantDraw = "Ground,Wall";
   manager->layerMask = {"Default"};
@@ -358,6 +383,40 @@ TEST_F(DrawingTest, AFastSwipeEndsWhereTheFingerIsReleased) {
     // Out of the way of the next stroke, which the cutting mode's probe would find.
     Destroy(manager->clone.get());
     harness_->Step();
+  }
+}
+
+// The visible line of a fast swipe is rounded, but only within a tolerance smaller than half
+// its width, so that what the player sees of the line lies on the body the level feels.
+TEST_F(DrawingTest, AFastSwipesRoundedLineLiesOnItsBody) {
+  constexpr float kTolerance = 0.05f;
+  manager->path->GetComponent<LineRenderer>()->smoothTolerance = kTolerance;
+  harness_->SetFrameSeconds(1.0 / 60);
+  const Vec2 moves[] = {{-2, -1}, {-0.9f, -0.4f}, {0.1f, -0.9f}, {1.2f, -0.2f}, {1.8f, 0.8f}};
+  Down(moves[0]);
+  for (size_t k = 1; k < std::size(moves); ++k) {
+    finger_ = moves[k];
+    harness_->TouchMove(Screen(finger_));
+    harness_->Step();
+  }
+  Up();
+  harness_->Step();  // the released body's pieces reach the physics world at the next step
+  ASSERT_TRUE(manager->clone);
+  const LineRenderer& line = *manager->lineRenderer;
+  ASSERT_EQ(line.smoothTolerance, kTolerance);
+  std::vector<Vec2> drawn;
+  for (int i = 0; i < line.positionCount(); ++i)
+    drawn.push_back(line.GetPosition(i).xy());
+  ASSERT_GE(drawn.size(), 4u);
+  auto curve = Tessellate::SmoothPolyline(drawn, kTolerance, 0.01f);
+  ASSERT_GT(curve.size(), drawn.size()) << "the bends are rounded";
+  Collider2D* body = manager->clone->GetComponent<PolygonCollider2D>();
+  // The body's outline ends square on the first and last points, so they lie on its edge.
+  for (size_t k = 1; k + 1 < curve.size(); ++k) {
+    const Vec2 local = curve[k].position;
+    Vec2 world = manager->clone->transform().TransformPoint(Vec3(local)).xy();
+    EXPECT_EQ(Physics2D::OverlapPoint(world, 1u << Layers::kDrawing), body)
+        << local.x << ", " << local.y;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "audio/music_controller.h"
+#include "drawing/line_palette.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_recorder.h"
 #include "platform/base/app_info.h"
@@ -224,6 +225,42 @@ TEST(SettingPopUp, ALanguageTheTableLacksChangesOnlyTheIndexAndSaysSo) {
   s.Open();
   EXPECT_EQ(p->currentLanguage, 2);
   EXPECT_TRUE(log.Contains("'English' is not in its list"));
+}
+
+TEST(SettingPopUp, TheLineColourButtonStepsThroughTheInksAndTheChoiceOutlivesARestart) {
+  auto dir = std::filesystem::temp_directory_path() /
+             ("inkguard-settings-ink-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  const auto inks = LinePalette::Inks();
+  Color scene;
+  {
+    SettingsVisit s(dir);
+    ASSERT_TRUE(s.v.booted);
+    SettingPopUp* p = s.Open();
+    ASSERT_TRUE(p && p->lineColorImg);
+    scene = p->lineColorImg->sprite.fill;
+    EXPECT_EQ(s.PopupText("Card/LineColor/Label"), "Line colour");
+    AudioRecorder& rec = AudioRecorder::Install();
+    // Once round the palette and on to the second ink.
+    for (size_t k = 1; k <= inks.size() + 1; ++k) {
+      size_t ink = k % inks.size();
+      SCOPED_TRACE(inks[ink].name);
+      rec.Clear();
+      s.Tap("Card/LineColor");
+      EXPECT_EQ(s.OnDisk(LinePalette::kKey), std::string(inks[ink].name));
+      EXPECT_EQ(p->lineColorImg->sprite.fill, ink == 0 ? scene : inks[ink].color);
+      EXPECT_EQ(rec.Heard("SoundBtnClick"), Clips{"click"});
+    }
+  }
+  {
+    SettingsVisit s(dir);
+    ASSERT_TRUE(s.v.booted);
+    EXPECT_EQ(LinePalette::Chosen(), 1);
+    SettingPopUp* p = s.Open();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->lineColorImg->sprite.fill, inks[1].color);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(SettingPopUp, LinkButtonOpensOnlyACheckedWebAddressAndIsHiddenWithoutOne) {

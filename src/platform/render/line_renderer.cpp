@@ -20,6 +20,10 @@ void LineRenderer::Fields(FieldVisitor& v) {
   v.Field("startWidth", startWidth);
   v.Field("endWidth", endWidth);
   v.Field("loop", loop);
+  v.Field("smoothTolerance", smoothTolerance);
+  v.Field("edgeShade", edgeShade);
+  v.Field("edgeWidth", edgeWidth);
+  v.Field("grain", grain);
 }
 
 void LineRenderer::SetPositionCount(int count) {
@@ -54,6 +58,33 @@ bool EvenScale(const Affine& model, float& scale) {
          std::fabs(Vec2::Dot(x, y)) <= 1e-5f * xx;
 }
 
+// Ink lays down unevenly: its lightness wanders over about this length of line (world units).
+constexpr float kGrainLength = 0.35f;
+// Samples of a smoothed line, in pixels of curve.
+constexpr float kCurveStepPixels = 4;
+
+// Smooth noise in [-1, 1] over the length of the line: the same place always gets the same
+// value, so a growing line keeps the look of what it has drawn.
+float Grain(float along) {
+  auto lattice = [](int32_t k) {
+    uint32_t h = uint32_t(k) * 0x9E3779B1u;
+    h ^= h >> 15;
+    h *= 0x85EBCA77u;
+    h ^= h >> 13;
+    return float(h & 0xFFFF) / 32767.5f - 1;
+  };
+  float x = along / kGrainLength;
+  float cell = std::floor(x), u = x - cell;
+  float smooth = u * u * (3 - 2 * u);
+  int32_t k = int32_t(cell);
+  return lattice(k) + (lattice(k + 1) - lattice(k)) * smooth;
+}
+
+Color Shaded(const Color& c, float factor) {
+  return {std::clamp(c.r * factor, 0.0f, 1.0f), std::clamp(c.g * factor, 0.0f, 1.0f),
+          std::clamp(c.b * factor, 0.0f, 1.0f), c.a};
+}
+
 }  // namespace
 
 void LineRenderer::Draw(DrawList& list) {
@@ -68,33 +99,127 @@ void LineRenderer::Draw(DrawList& list) {
   if (!useWorldSpace && !local)
     model = Affine{};
   const float pixelsPerUnit = list.PixelsPerUnit(model);
-  // Widths are world units whatever the object's scale.
-  const float toModel = local ? 1 / scale : 1;
-  if (drawn_.points != positions || drawn_.local != local || drawn_.scale != scale ||
-      drawn_.startColor != startColor || drawn_.endColor != endColor ||
-      drawn_.startWidth != startWidth || drawn_.endWidth != endWidth || drawn_.loop != loop ||
-      drawn_.pixelsPerUnit != pixelsPerUnit || (!useWorldSpace && !local)) {
-    std::vector<Vec2> at(n);
-    for (size_t i = 0; i < n; ++i)
-      at[i] = local ? positions[i].xy() : WorldPosition(int(i)).xy();
-    // Width and colour follow the distance along the line, as a drawn stroke would.
-    std::vector<float> along(n, 0);
-    for (size_t i = 1; i < n; ++i)
-      along[i] = along[i - 1] + Vec2::Distance(at[i - 1], at[i]);
-    float total = along.back();
-    std::vector<StrokePoint> points(n);
-    for (size_t i = 0; i < n; ++i) {
-      float t = total > 0 ? along[i] / total : (n > 1 ? float(i) / float(n - 1) : 0);
-      points[i] = {at[i], (startWidth + (endWidth - startWidth) * t) * toModel,
-                   Color::Lerp(startColor, endColor, t)};
-    }
-    StrokeStyle style;
-    style.closed = loop;
-    mesh_.Update(points, style, pixelsPerUnit);
-    drawn_ = {positions,  local,    scale, startColor,   endColor,
-              startWidth, endWidth, loop,  pixelsPerUnit};
+  const Drawn look{local, scale,         startColor,      endColor,  startWidth, endWidth,
+                   loop,  pixelsPerUnit, smoothTolerance, edgeShade, edgeWidth,  grain};
+  if (!(look == drawn_) || positions != drawnPoints_ || (!useWorldSpace && !local)) {
+    Rebuild(look);
+    drawn_ = look;
+    drawnPoints_ = positions;
   }
+  if (dotSpacing > 0) {
+    list.Triangles(model, dotVertices_, dotIndices_);
+    return;
+  }
+  if (edgeShade > 0)
+    list.Triangles(model, edgeMesh_.vertices(), edgeMesh_.indices());
   list.Triangles(model, mesh_.vertices(), mesh_.indices());
+}
+
+std::pair<float, Color> LineRenderer::LookAt(float place, std::span<const float> along,
+                                             float toModel) const {
+  const size_t n = along.size();
+  const float total = along.back();
+  size_t i = std::min(size_t(place), n - 1);
+  float u = place - float(i);
+  float s = i + 1 < n ? along[i] + (along[i + 1] - along[i]) * u : along[i];
+  float t = total > 0 ? s / total : (n > 1 ? place / float(n - 1) : 0);
+  float width = (startWidth + (endWidth - startWidth) * t) * toModel;
+  Color color = Color::Lerp(startColor, endColor, t);
+  if (grain > 0)
+    color = Shaded(color, 1 + grain * Grain(s / toModel));
+  return {width, color};
+}
+
+void LineRenderer::AddDots(std::span<const Tessellate::CurveSample> curve,
+                           std::span<const float> along, float toModel, float pixelsPerUnit) {
+  dotVertices_.clear();
+  dotIndices_.clear();
+  edgeMesh_.Clear();
+  mesh_.Clear();
+  // No closer than a pixel, however small the spacing asked for.
+  const float spacing = std::max(dotSpacing * toModel, 1 / pixelsPerUnit);
+  StrokeMesh dot;
+  auto add = [&](Vec2 at, float place) {
+    auto [width, color] = LookAt(place, along, toModel);
+    const StrokePoint one{at, width, color};
+    dot.Update(std::span(&one, 1), StrokeStyle{}, pixelsPerUnit);
+    const int base = int(dotVertices_.size());
+    dotVertices_.insert(dotVertices_.end(), dot.vertices().begin(), dot.vertices().end());
+    for (int index : dot.indices())
+      dotIndices_.push_back(base + index);
+  };
+  // Dots every `spacing` of curve length from the start; the last point gets one of its own
+  // unless the one before is less than half a spacing away.
+  float next = 0, walked = 0, lastDot = 0;
+  for (size_t k = 0; k < curve.size(); ++k) {
+    const float piece = k > 0 ? Vec2::Distance(curve[k - 1].position, curve[k].position) : 0;
+    while (k > 0 && walked + piece >= next && piece > 0) {
+      const float u = (next - walked) / piece;
+      add(curve[k - 1].position + (curve[k].position - curve[k - 1].position) * u,
+          curve[k - 1].place + (curve[k].place - curve[k - 1].place) * u);
+      lastDot = next;
+      next += spacing;
+    }
+    if (k == 0) {
+      add(curve[0].position, curve[0].place);
+      next = spacing;
+    }
+    walked += piece;
+  }
+  if (curve.size() > 1 && walked - lastDot >= spacing * 0.5f)
+    add(curve.back().position, curve.back().place);
+}
+
+void LineRenderer::Rebuild(const Drawn& look) {
+  const size_t n = positions.size();
+  // Widths are world units whatever the object's scale.
+  const float toModel = look.local ? 1 / look.scale : 1;
+  std::vector<Vec2> at(n);
+  for (size_t i = 0; i < n; ++i)
+    at[i] = look.local ? positions[i].xy() : WorldPosition(int(i)).xy();
+  // Width and colour follow the distance along the line, as a drawn stroke would.
+  std::vector<float> along(n, 0);
+  for (size_t i = 1; i < n; ++i)
+    along[i] = along[i - 1] + Vec2::Distance(at[i - 1], at[i]);
+  std::vector<Tessellate::CurveSample> curve;
+  if (smoothTolerance > 0 && n > 2 && !loop) {
+    curve = Tessellate::SmoothPolyline(at, smoothTolerance * toModel,
+                                       kCurveStepPixels / look.pixelsPerUnit);
+  } else {
+    curve.resize(n);
+    for (size_t i = 0; i < n; ++i)
+      curve[i] = {at[i], float(i)};
+  }
+  if (dotSpacing > 0) {
+    AddDots(curve, along, toModel, look.pixelsPerUnit);
+    return;
+  }
+  const float edge = std::clamp(edgeWidth, 0.0f, 1.0f);
+  const bool edged = edgeShade > 0;
+  std::vector<StrokePoint> body(curve.size()), rim;
+  if (edged)
+    rim.resize(curve.size());
+  for (size_t k = 0; k < curve.size(); ++k) {
+    auto [width, color] = LookAt(curve[k].place, along, toModel);
+    if (edged) {
+      rim[k] = {curve[k].position, width, Shaded(color, 1 - edgeShade)};
+      width *= 1 - edge;
+    }
+    body[k] = {curve[k].position, width, color};
+  }
+  StrokeStyle style;
+  style.closed = loop;
+  if (edged) {
+    edgeMesh_.Update(rim, style, look.pixelsPerUnit);
+    // The middle fades into the darker rim over most of the rim's width, as ink pools at the
+    // edges of a pen stroke.
+    const float rimPixels =
+        std::max(startWidth, endWidth) * 0.5f * edge * toModel * look.pixelsPerUnit;
+    style.featherPixels = std::max(style.featherPixels, rimPixels * 0.8f);
+  } else {
+    edgeMesh_.Clear();
+  }
+  mesh_.Update(body, style, look.pixelsPerUnit);
 }
 
 Bounds LineRenderer::bounds() const {

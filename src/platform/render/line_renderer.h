@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/render/render.h"
@@ -23,6 +25,20 @@ class LineRenderer : public Renderer {
   float endWidth = 0.1f;
   /// Joins the last point back to the first.
   bool loop = false;
+  /// An open line is drawn through its points as a curve that strays at most this far (world
+  /// units) from the straight segments between them; 0 draws the segments.
+  float smoothTolerance = 0;
+  /// How much darker than its middle the rim of the line is: 0 an even line, 1 a black rim.
+  float edgeShade = 0;
+  /// The share of the half width that the darker rim takes.
+  float edgeWidth = 0.35f;
+  /// How far the ink's lightness wanders along the line (0 even, 0.1 a tenth lighter or
+  /// darker), like a pen that lays down ink unevenly.
+  float grain = 0;
+  /// Above 0 the line is drawn as round dots of its width this far apart (world units) along
+  /// it, from its first point to its last, instead of a solid stroke; a dotted line has no rim.
+  /// Set by code for the objects that use it (hint paths), so it is no field of the files.
+  float dotSpacing = 0;
 
   void Fields(FieldVisitor& v) override;
   void Draw(DrawList& list) override;
@@ -40,18 +56,33 @@ class LineRenderer : public Renderer {
   Vec3 WorldPosition(int index) const;
 
  private:
-  /// What the kept mesh was made from.
+  /// What the kept meshes were made from.
   struct Drawn {
-    std::vector<Vec3> points;
     bool local = false;
     float scale = 0;
     Color startColor, endColor;
     float startWidth = 0, endWidth = 0;
     bool loop = false;
     float pixelsPerUnit = 0;
+    float smoothTolerance = 0, edgeShade = 0, edgeWidth = 0, grain = 0, dotSpacing = 0;
+    bool operator==(const Drawn&) const = default;
   };
+  /// Tessellates the line again (in the model's units when `look.local`).
+  void Rebuild(const Drawn& look);
+  /// Width (in the model's units) and colour at `place` (segment index plus fraction) of a
+  /// line whose points lie `along` its length.
+  std::pair<float, Color> LookAt(float place, std::span<const float> along, float toModel) const;
+  void AddDots(std::span<const Tessellate::CurveSample> curve, std::span<const float> along,
+               float toModel, float pixelsPerUnit);
+
   Drawn drawn_;
+  std::vector<Vec3> drawnPoints_;
+  /// The darker rim under the middle, when the line has one.
+  StrokeMesh edgeMesh_;
   StrokeMesh mesh_;
+  /// The dots of a dotted line.
+  std::vector<Vertex> dotVertices_;
+  std::vector<int> dotIndices_;
 };
 
 }  // namespace ink

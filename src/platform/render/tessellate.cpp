@@ -142,6 +142,48 @@ std::vector<Vec2> WithoutRepeats(std::span<const Vec2> points, float epsilon) {
   return out;
 }
 
+std::vector<CurveSample> SmoothPolyline(std::span<const Vec2> points, float tolerance, float step) {
+  std::vector<CurveSample> out;
+  const size_t n = points.size();
+  if (n == 0)
+    return out;
+  out.push_back({points[0], 0});
+  // The direction of the curve at each point: halfway between the segments that meet there,
+  // along the segment at the ends.
+  std::vector<Vec2> tangent(n);
+  for (size_t i = 0; i < n; ++i) {
+    Vec2 before = i > 0 ? (points[i] - points[i - 1]).Normalized() : Vec2{};
+    Vec2 after = i + 1 < n ? (points[i + 1] - points[i]).Normalized() : Vec2{};
+    Vec2 both = before + after;
+    tangent[i] = both.SqrLength() > 1e-6f ? both.Normalized() : Vec2{};
+  }
+  for (size_t i = 0; i + 1 < n; ++i) {
+    const Vec2 a = points[i], b = points[i + 1], chord = b - a;
+    const float length = chord.Length();
+    // A cubic from a to b with end slopes m0 and m1 parts from the chord by
+    // h10(u)·(m0 − chord) + h11(u)·(m1 − chord), and neither weight exceeds 4/27: scaling both
+    // differences keeps the curve within the tolerance.
+    Vec2 d0 = tangent[i] * length - chord, d1 = tangent[i + 1] * length - chord;
+    if (tangent[i].SqrLength() == 0)
+      d0 = {};
+    if (tangent[i + 1].SqrLength() == 0)
+      d1 = {};
+    const float stray = 4.0f / 27.0f * (d0.Length() + d1.Length());
+    const float keep = stray > tolerance ? std::max(0.0f, tolerance) / stray : 1.0f;
+    d0 = d0 * keep, d1 = d1 * keep;
+    int samples = 1;
+    if (stray * keep > 0 && step > 0)
+      samples = std::clamp(int(std::ceil(length / step)), 2, 32);
+    for (int k = 1; k <= samples; ++k) {
+      const float u = float(k) / float(samples);
+      const float h10 = u * (1 - u) * (1 - u), h11 = u * u * (u - 1);
+      Vec2 at = k == samples ? b : a + chord * u + d0 * h10 + d1 * h11;
+      out.push_back({at, float(i) + u});
+    }
+  }
+  return out;
+}
+
 }  // namespace ink::Tessellate
 
 namespace ink {

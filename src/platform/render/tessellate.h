@@ -31,6 +31,17 @@ int CircleSegments(float pixelRadius);
 /// Drops points that repeat their predecessor (and a closing repeat of the first point).
 std::vector<Vec2> WithoutRepeats(std::span<const Vec2> points, float epsilon);
 
+/// A point of a curve drawn through a polyline, and where on the polyline it belongs: the
+/// index of its segment plus the fraction of the way along it.
+struct CurveSample {
+  Vec2 position;
+  float place = 0;
+};
+/// A smooth curve through every point of `points`, in order, sampled about every `step` of
+/// length, that never strays farther than `tolerance` from the segment it follows: bends are
+/// rounded only as much as that allows. The first and last samples are the end points.
+std::vector<CurveSample> SmoothPolyline(std::span<const Vec2> points, float tolerance, float step);
+
 }  // namespace Tessellate
 
 /// The triangles of a stroke (width and colour per point, rounded joins, soft rim) in the units

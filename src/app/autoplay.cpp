@@ -333,12 +333,16 @@ std::string Report(Harness& harness, int level, double released) {
 
 }  // namespace
 
-std::string PlayLevel(Harness& harness, const AutoplayOptions& options, std::string& error) {
-  GameController* session = ChooseLevel(harness, options, error);
-  if (!session)
+bool StartLevel(Harness& harness, const AutoplayOptions& options, std::string& error) {
+  return ChooseLevel(harness, options, error) != nullptr;
+}
+
+std::string PlayStroke(Harness& harness, const AutoplayOptions& options, std::string& error) {
+  GameController* session = GameController::instance.get();
+  if (!session || !session->levelController || session->state != GameController::STATE::PLAY) {
+    error = "no level is in play to draw on";
     return {};
-  if (options.whenPlayable)
-    options.whenPlayable(harness);
+  }
   const float frame = 1.0f / 60.0f;
   std::vector<Vec2> finger = FingerPath(options.stroke, *session->levelController, frame, error);
   if (finger.empty())
@@ -349,6 +353,14 @@ std::string PlayLevel(Harness& harness, const AutoplayOptions& options, std::str
     return {};
   }
   return Report(harness, options.level, released);
+}
+
+std::string PlayLevel(Harness& harness, const AutoplayOptions& options, std::string& error) {
+  if (!StartLevel(harness, options, error))
+    return {};
+  if (options.whenPlayable)
+    options.whenPlayable(harness);
+  return PlayStroke(harness, options, error);
 }
 
 }  // namespace ink

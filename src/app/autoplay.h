@@ -59,6 +59,14 @@ std::vector<Vec2> GlidePositions(const std::vector<Vec2>& path, float speed, flo
 /// changes it.
 std::string BodyFingerprint(const Engine& engine);
 
+/// Boots the game on `harness` and brings `options.level` into play as a player would, from the
+/// first scene through the menu; false with `error` when the level cannot be played.
+bool StartLevel(Harness& harness, const AutoplayOptions& options, std::string& error);
+
+/// Draws `options.stroke` on the level in play (after `StartLevel`, before any stroke) and waits
+/// for the decision; the report as `PlayLevel` gives it.
+std::string PlayStroke(Harness& harness, const AutoplayOptions& options, std::string& error);
+
 /// Plays one level on a booted harness as the game starts, draws the stroke and waits for the
 /// decision. Returns the one-line JSON report, or empty text with `error` when the level could
 /// not be played. The report carries the `BodyFingerprint` at the decision.

@@ -211,6 +211,8 @@ TEST_F(Autoplay, AGlidedPathPlaysTheLevelAndTheFingerprintTellsWhereEveryBodyEnd
   AutoplayOptions empty;
   empty.stroke = path;
   std::string error;
+  EXPECT_EQ(PlayStroke(harness, empty, error), "");
+  EXPECT_EQ(error, "no level is in play to draw on");
   EXPECT_EQ(PlayLevel(harness, empty, error), "");
   EXPECT_EQ(error, "the stroke has no points");
 }

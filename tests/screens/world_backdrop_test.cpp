@@ -2,15 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "data/data_param.h"
 #include "data/datacontroller.h"
+#include "data/worlds.h"
 #include "platform/base/log.h"
+#include "platform/content/resources.h"
 #include "platform/core/game_object.h"
 #include "platform/host/harness.h"
 #include "platform/input/input.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/localization.h"
+#include "screens/ambient_motion.h"
 #include "screens/menu_visit.h"
 #include "screens/world_theme.h"
 #include "session/game_controller.h"
@@ -104,6 +110,40 @@ TEST(WorldBackdrop, AMalformedThemeLeavesThePlainBackgroundAndTheLevelsDecorWith
     EXPECT_EQ(WorldBackdrop::instance->plain->sprite.fill, kPlainFill);
     EXPECT_TRUE(DecorShown(level));
     EXPECT_TRUE(GameController::instance->levelController) << "the level plays on";
+  }
+}
+
+// Every shipped theme: named in the term table, layered, alive, and drawn behind every part of
+// every shipped level but the decor it replaces.
+TEST(WorldBackdrop, EveryShippedThemeIsLayeredMovesAndStaysBehindEveryLevel) {
+  Harness h;
+  ASSERT_TRUE(h.Boot("Loading") && h.RunUntil([] { return DataParam::loadDoneLevel; }, 600));
+  int lowestLevelPart = INT_MAX;
+  for (const InfoCreateLevel& entry : DataParam::createLevel.info) {
+    GameObject* level = Resources::LoadTemplate(entry.TemplatePath());
+    ASSERT_TRUE(level) << entry.TemplatePath();
+    Transform* decor = level->transform().Find("Decor");
+    for (SpriteRenderer* part : level->GetComponentsInChildren<SpriteRenderer>(true)) {
+      bool isDecor = false;
+      for (Transform* t = &part->transform(); t && !isDecor; t = t->parent())
+        isDecor = t == decor;
+      if (!isDecor && part->sortingLayerName == "Default")
+        lowestLevelPart = std::min(lowestLevelPart, part->sortingOrder);
+    }
+  }
+  for (int world = 0; world < Worlds::kThemeCount; ++world) {
+    SCOPED_TRACE(world);
+    const WorldTheme* theme = WorldTheme::Of(world);
+    ASSERT_TRUE(theme);
+    EXPECT_TRUE(Localization::HasTerm(theme->term)) << theme->term;
+    GameObject* root = theme->gameObject();
+    for (const char* layer : {"Far", "Middle", "Near"})
+      EXPECT_TRUE(root->transform().Find(layer)) << layer;
+    EXPECT_FALSE(root->GetComponentsInChildren<AmbientMotion>(true).empty());
+    for (SpriteRenderer* sprite : root->GetComponentsInChildren<SpriteRenderer>(true)) {
+      EXPECT_EQ(sprite->sortingLayerName, "Default") << sprite->gameObject()->Path();
+      EXPECT_LT(sprite->sortingOrder, lowestLevelPart) << sprite->gameObject()->Path();
+    }
   }
 }
 

@@ -8,7 +8,9 @@
 // Exits with 1 when a level does not win with its hint, does not lose with a tap, or wins fewer
 // than 80 % of the hand-drawn copies of its hint; when a level's body fingerprint at the hint's
 // decision differs from the recorded list (--update-fingerprints rewrites it once the change is
-// meant); or when a level or the play scene breaks a rule (each problem names its file), among
+// meant); when its hint earns one star, or no stroke the check plays (the hint, its hand-drawn
+// copies, the simple strokes) wins with three, which is how three stars are shown reachable;
+// or when a level or the play scene breaks a rule (each problem names its file), among
 // them an actor that covers the level's caption, description or countdown at the start.
 //
 // The share of simple strokes that win ("simple") says how easy a level is; it fails nothing.
@@ -20,6 +22,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +36,7 @@
 #include "authoring/forked_runs.h"
 #include "authoring/level_rules.h"
 #include "authoring/probe_strokes.h"
+#include "authoring/star_rules.h"
 #include "data/data_param.h"
 #include "platform/content/json.h"
 #include "platform/content/resources.h"
@@ -63,6 +67,9 @@ struct CheckOptions {
 struct PlayOutcome {
   std::string result = "missing";  // "won", "lost", "undecided", "error" or "missing"
   double decidedAfter = 0;
+  /// Units of line a won play took, and the stars they earn.
+  double ink = 0;
+  int stars = 0;
   std::string fingerprint;
   std::string error;
 };
@@ -74,6 +81,7 @@ struct LevelReport {
   int robustWins = 0, robustTotal = 0;
   std::vector<std::string> robustLosses;
   int simpleWins = 0, simpleTotal = 0;
+  ink::StarFindings stars;
   double seconds = 0;
   std::vector<ink::RuleProblem> problems;
 };
@@ -147,6 +155,8 @@ PlayOutcome Outcome(const std::string& report, const std::string& error) {
   }
   outcome.result = doc->value("result", "error");
   outcome.decidedAfter = doc->value("decidedAfter", 0.0);
+  outcome.ink = doc->value("ink", 0.0);
+  outcome.stars = doc->value("stars", 0);
   outcome.fingerprint = doc->value("fingerprint", "");
   return outcome;
 }
@@ -155,6 +165,8 @@ std::string Cell(const PlayOutcome& o) {
   if (o.result == "won" || o.result == "lost") {
     char text[64];
     std::snprintf(text, sizeof text, "%s %.2f s", o.result.c_str(), o.decidedAfter);
+    if (o.stars > 0)
+      std::snprintf(text, sizeof text, "%s %.2f s %d*", o.result.c_str(), o.decidedAfter, o.stars);
     return text;
   }
   return o.result;
@@ -239,6 +251,7 @@ LevelReport CheckLevel(int level, const ink::InfoCreateLevel& info, uint32_t cle
     for (auto& problem : ink::CheckTextClearRules(harness, path))
       report.problems.push_back(std::move(problem));
     hintPath = ink::FirstHintPath(*ink::GameController::instance->levelController);
+    report.stars.bounds = ink::GameController::instance->levelController->starBounds();
     report.hint = Play(harness, level, {});
     ink::AutoplayStroke tap;
     tap.kind = ink::AutoplayStroke::Kind::kTap;
@@ -251,14 +264,20 @@ LevelReport CheckLevel(int level, const ink::InfoCreateLevel& info, uint32_t cle
     return report;
 
   if (report.hint.result == "won") {
+    report.stars.hintWon = true;
+    report.stars.hintInk = static_cast<float>(report.hint.ink);
+    report.stars.Won("the hint", report.stars.hintInk);
     for (const ink::ProbeStroke& probe : ink::PerturbedHints(hintPath)) {
       if (ink::QuitRequested())
         return report;
       ++report.robustTotal;
-      if (Play(harness, level, PathStroke(probe)).result == "won")
+      PlayOutcome copy = Play(harness, level, PathStroke(probe));
+      if (copy.result == "won") {
         ++report.robustWins;
-      else
+        report.stars.Won(probe.name, static_cast<float>(copy.ink));
+      } else {
         report.robustLosses.push_back(probe.name);
+      }
     }
     if (report.robustWins * 100 < kLeastRobustPercent * report.robustTotal) {
       std::string lost;
@@ -277,24 +296,31 @@ LevelReport CheckLevel(int level, const ink::InfoCreateLevel& info, uint32_t cle
     if (ink::QuitRequested())
       return report;
     ++report.simpleTotal;
-    if (Play(harness, level, PathStroke(probe)).result == "won")
+    PlayOutcome simple = Play(harness, level, PathStroke(probe));
+    if (simple.result == "won") {
       ++report.simpleWins;
+      report.stars.Won(probe.name, static_cast<float>(simple.ink));
+    }
   }
+  // A level its hint cannot win fails on that already; its stars would say nothing more.
+  if (report.stars.hintWon)
+    for (auto& problem : ink::CheckStarRules(report.stars, level, file))
+      report.problems.push_back(std::move(problem));
   report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   return report;
 }
 
 ink::Json OutcomeJson(const PlayOutcome& o) {
-  return {{"result", o.result},
-          {"decidedAfter", o.decidedAfter},
-          {"fingerprint", o.fingerprint},
-          {"error", o.error}};
+  return {{"result", o.result}, {"decidedAfter", o.decidedAfter}, {"ink", o.ink},
+          {"stars", o.stars},   {"fingerprint", o.fingerprint},   {"error", o.error}};
 }
 
 PlayOutcome OutcomeFrom(const ink::Json& j) {
   PlayOutcome o;
   o.result = j.value("result", "error");
   o.decidedAfter = j.value("decidedAfter", 0.0);
+  o.ink = j.value("ink", 0.0);
+  o.stars = j.value("stars", 0);
   o.fingerprint = j.value("fingerprint", "");
   o.error = j.value("error", "");
   return o;
@@ -304,14 +330,19 @@ std::string ToText(const LevelReport& r) {
   ink::Json problems = ink::Json::array();
   for (const auto& p : r.problems)
     problems.push_back({p.file, p.rule});
-  ink::Json j = {{"name", r.name},
-                 {"hint", OutcomeJson(r.hint)},
-                 {"tap", OutcomeJson(r.tap)},
-                 {"robust", {r.robustWins, r.robustTotal}},
-                 {"robustLosses", r.robustLosses},
-                 {"simple", {r.simpleWins, r.simpleTotal}},
-                 {"seconds", r.seconds},
-                 {"problems", problems}};
+  ink::Json j = {
+      {"name", r.name},
+      {"hint", OutcomeJson(r.hint)},
+      {"tap", OutcomeJson(r.tap)},
+      {"robust", {r.robustWins, r.robustTotal}},
+      {"robustLosses", r.robustLosses},
+      {"simple", {r.simpleWins, r.simpleTotal}},
+      // No win leaves the thriftiest ink infinite, which JSON cannot write: -1 then.
+      {"stars",
+       {r.stars.bounds.threeStarInk, r.stars.bounds.twoStarInk, r.stars.hintWon, r.stars.hintInk,
+        std::isinf(r.stars.thriftiestInk) ? -1.0f : r.stars.thriftiestInk, r.stars.thriftiest}},
+      {"seconds", r.seconds},
+      {"problems", problems}};
   return j.dump();
 }
 
@@ -330,6 +361,12 @@ std::optional<LevelReport> FromText(const std::string& text) {
     r.robustLosses = j.at("robustLosses").get<std::vector<std::string>>();
     r.simpleWins = j.at("simple").at(0).get<int>();
     r.simpleTotal = j.at("simple").at(1).get<int>();
+    const ink::Json& stars = j.at("stars");
+    r.stars.bounds = {stars.at(0).get<float>(), stars.at(1).get<float>()};
+    r.stars.hintWon = stars.at(2).get<bool>();
+    r.stars.hintInk = stars.at(3).get<float>();
+    if (float thriftiest = stars.at(4).get<float>(); thriftiest >= 0)
+      r.stars.Won(stars.at(5).get<std::string>(), thriftiest);
     r.seconds = j.value("seconds", 0.0);
     for (const auto& p : j.at("problems"))
       r.problems.push_back({p.at(0).get<std::string>(), p.at(1).get<std::string>()});
@@ -482,7 +519,7 @@ int main(int argc, char** argv) {
     fs::remove(logFile, ec);
     std::printf(
         "%zu levels checked in %.1f s with %d jobs: each wins with its hint, also drawn "
-        "as a hand would (at least %d %%), and loses with a tap\n",
+        "as a hand would (at least %d %%), with two stars or three, and loses with a tap\n",
         levels.size(), total, jobs, kLeastRobustPercent);
     return 0;
   }

@@ -436,6 +436,7 @@ int main(int argc, char** argv) {
       problems.push_back({options.fingerprints.string(), problem});
   }
   std::map<std::string, std::string> measured;
+  std::vector<std::string> unrecorded;
 
   int jobs = options.jobs > 0 ? options.jobs : ink::UsableProcessors();
   std::printf("%-6s %-10s %-14s %-14s %-14s %-14s %-17s %s\n", "level", "template", "hint", "tap",
@@ -473,10 +474,9 @@ int main(int argc, char** argv) {
         auto it = recorded.byLevel.find(report->name);
         if (!haveList || options.updateFingerprints)
           return;
+        // A new level has nothing to be compared with yet; it is named below the table.
         if (it == recorded.byLevel.end())
-          problems.push_back({options.fingerprints.string(),
-                              report->name + " has no recorded fingerprint (it is " + fingerprint +
-                                  "): run check_levels --update-fingerprints"});
+          unrecorded.push_back(report->name);
         else if (it->second != fingerprint)
           problems.push_back(
               {options.fingerprints.string(),
@@ -508,6 +508,14 @@ int main(int argc, char** argv) {
     else
       std::printf("%zu fingerprints written to %s\n", measured.size(),
                   options.fingerprints.c_str());
+  } else if (!unrecorded.empty()) {
+    std::string names;
+    for (const std::string& name : unrecorded)
+      names += (names.empty() ? "" : ", ") + name;
+    std::printf(
+        "no fingerprint recorded yet for %s: check_levels --update-fingerprints records "
+        "it in %s\n",
+        names.c_str(), options.fingerprints.c_str());
   } else if (!haveList) {
     std::printf(
         "no fingerprint list at %s (give --fingerprints FILE): fingerprints are not "

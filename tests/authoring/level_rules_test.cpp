@@ -44,7 +44,7 @@ TEST(LevelRules, ALevelNeedsItsResultObjectsAFirstHintPointAndBakedLists) {
 
   auto stale = Rules(CheckLevelRules("tools/StaleLevel"), "tools/StaleLevel.json");
   ASSERT_EQ(stale.size(), 1u) << ::testing::PrintToString(stale);
-  EXPECT_TRUE(Has(stale, "not baked (12 values would change): run bake_levels"));
+  EXPECT_TRUE(Has(stale, "not baked (14 values would change): run bake_levels"));
 
   auto missing = Rules(CheckLevelRules("tools/NoSuchLevel"), "tools/NoSuchLevel");
   ASSERT_EQ(missing.size(), 1u);

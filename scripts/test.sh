@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: first in the whole release tree (game,
 # tools, tests, benchmarks and the check that every header compiles alone, each file on its own as
-# players get it), then the same tests under AddressSanitizer + UndefinedBehaviorSanitizer, and
-# last it fuzzes every reader of outside input briefly (scripts/fuzz.sh --smoke). Fails on any
-# failure.
+# players get it), then the same tests under AddressSanitizer + UndefinedBehaviorSanitizer, then
+# it fuzzes every reader of outside input briefly (scripts/fuzz.sh --smoke), and last it plays
+# the web build in a headless browser (scripts/web.sh --test). Fails on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,4 +34,7 @@ if command -v clang++ >/dev/null; then
 else
   echo "== fuzz: skipped, clang++ is not installed"
 fi
+# The web page in headless Chromium as a phone. The libraries built for it are kept in the web
+# cache (scripts/web.sh), so only the first run on a machine builds them.
+JOBS=${jobs} scripts/web.sh --test
 echo "== all tests passed"

@@ -23,8 +23,8 @@
 #include "screens/popup_properties.h"
 #include "screens/rating_manager.h"
 #include "screens/remove_ads_popup.h"
-#include "screens/world_backdrop.h"
 #include "screens/text_need_translate.h"
+#include "screens/world_backdrop.h"
 #include "session/hand_tut.h"
 #include "session/level_controller.h"
 #include "session/result_presentation.h"
@@ -319,7 +319,7 @@ void GameController::FixedUpdate() {
   if (levelController && levelController->typeTime == LevelController::TYPETIME::ENDTIMEWIN)
     WinFunc();
   else
-    LoseFunc(false);
+    LoseFunc(false, true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -405,12 +405,13 @@ void GameController::AwardStars(int32_t levelIndex) {
     Datacontroller::instance->stars.Earn(levelIndex + 1, starsEarned);
 }
 
-void GameController::LoseFunc(bool loseByDraw) {
+void GameController::LoseFunc(bool loseByDraw, bool byCountdown) {
   if (state != STATE::PLAY)
     return;
   state = STATE::RESULT;
   win = false;
   lostByDraw = loseByDraw;
+  lostByCountdown = byCountdown;
   if (countTimeResult)
     countTimeResult->CloseMe();
   if (GamePlayPanel)

@@ -58,6 +58,9 @@ class GameController : public UIProperties {
   bool win = false;
   /// The decided level was lost because the player's own line killed a protector.
   bool lostByDraw = false;
+  /// The decided level was lost because its countdown ended with the goal not met: nothing hit
+  /// a protector.
+  bool lostByCountdown = false;
   /// Ink of this attempt's lines in world units, and the stars the win earned with it; both
   /// are set when the level is won.
   float inkUsed = 0;
@@ -86,7 +89,7 @@ class GameController : public UIProperties {
   void EndDrawFunc();
   void CountTimeResultFunc();
   void WinFunc();
-  void LoseFunc(bool loseByDraw);
+  void LoseFunc(bool loseByDraw, bool byCountdown = false);
   void FirstOpenWin();
   void Vibrate();
 

@@ -43,12 +43,16 @@ void LosingHitFeedback::Fields(FieldVisitor& v) {
 
 void LosingHitFeedback::OnEnable() {
   elapsed_ = 0;
+  GameController* session = GameController::instance.get();
+  // A level lost by its countdown was not struck: the rest of the lose effect plays, the hit's
+  // jolt does not.
+  if (session && session->lostByCountdown)
+    return;
   if (Camera* camera = Camera::main(); camera && shakeSeconds > 0) {
     camera_ = camera;
     cameraHome_ = camera->transform().position();
     shaking_ = true;
   }
-  GameController* session = GameController::instance.get();
   StatePlayer* outro = session ? session->GamePlayPanel.get() : nullptr;
   // Without an outro in progress there is nothing to keep the replay's time by, so the slow
   // motion is left out rather than let it delay the replay.

@@ -19,7 +19,8 @@ Vec2 ShakeOffset(float seconds, float length, float amplitude);
 /// motion and the camera shakes. It sits on the level's lose effect, which the session shows
 /// once the level is decided, so nothing of the decision can change. The slow motion ends
 /// before the outro does, and the outro is kept on real time meanwhile, so the replay comes
-/// exactly as late as without it; leaving the scene in the middle restores everything.
+/// exactly as late as without it; leaving the scene in the middle restores everything. A level
+/// lost by its countdown's end was not hit and gets neither.
 class LosingHitFeedback : public Component {
   INK_COMPONENT(LosingHitFeedback)
  public:

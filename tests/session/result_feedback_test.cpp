@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,51 @@ TEST_F(Decided, ATimeScaleSetByAnythingElseDuringTheSlowMotionIsLeftAlone) {
   EXPECT_EQ(Time::timeScale(), 0) << "a stopped game stays stopped";
   Time::SetTimeScale(1);
 }
+
+struct LostLevel {
+  const char* how;
+  int level;
+  // Something reached the character, rather than the countdown ending on an unmet goal.
+  bool struck;
+};
+
+void PrintTo(const LostLevel& c, std::ostream* os) {
+  *os << "level " << c.level << ", " << c.how;
+}
+
+class ALoss : public Decided, public testing::WithParamInterface<LostLevel> {};
+
+TEST_P(ALoss, ShowsItsLoseEffectButShakesAndSlowsOnlyWhenTheCharacterWasStruck) {
+  const LostLevel& c = GetParam();
+  Play(c.level, AutoplayStroke::Kind::kTap);
+  ASSERT_FALSE(session->win) << c.how;
+  EXPECT_EQ(session->lostByCountdown, !c.struck) << c.how;
+  GameObject* effect = session->levelController->effectLose.get();
+  ASSERT_TRUE(effect) << c.how;
+  EXPECT_TRUE(effect->activeInHierarchy()) << c.how << ": the lose effect still shows";
+  Camera* camera = Camera::main();
+  ASSERT_TRUE(camera);
+
+  bool slowed = false, shook = false;
+  double replayedAfter = -1;
+  while (RealSeconds(harness) - decidedAt < 3) {
+    slowed = slowed || Time::timeScale() < 1;
+    harness.Step();
+    if (!session) {
+      replayedAfter = RealSeconds(harness) - decidedAt;
+      break;
+    }
+    shook = shook || camera->transform().position() != cameraHome;
+  }
+  EXPECT_EQ(slowed, c.struck) << c.how;
+  EXPECT_EQ(shook, c.struck) << c.how;
+  EXPECT_NEAR(replayedAfter, outro + GamePlayPanel::kResultDelay, 2.5 * kFrame) << c.how;
+}
+
+INSTANTIATE_TEST_SUITE_P(ByAHitAndByTheCountdown, ALoss,
+                         testing::Values(LostLevel{"a shot hits the character", 1, true},
+                                         LostLevel{"the countdown ends, the goal unmet", 22,
+                                                   false}));
 
 struct WonLevel {
   int level;

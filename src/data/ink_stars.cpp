@@ -87,21 +87,15 @@ std::optional<int32_t> StarCount(const Json& value) {
 
 StarsReading ReadStarsRecord(std::string_view text) {
   StarsReading out;
-  auto refuse = [&out](const char* why) {
+  if (IsNoRecordText(text))
+    return out;
+  const char* why = nullptr;
+  std::optional<Json> doc = StoredObject(text, why);
+  if (!doc) {
     out.unreadable = true;
     out.problems = {why};
     return out;
-  };
-  if (IsNoRecordText(text))
-    return out;
-  // The JSON parser takes a NUL byte for the end of the text and would drop the rest unseen.
-  if (text.find('\0') != std::string_view::npos)
-    return refuse("it holds a NUL byte");
-  std::optional<Json> doc = ParseJson(text);
-  if (!doc)
-    return refuse("malformed JSON");
-  if (!doc->is_object())
-    return refuse("not a JSON object");
+  }
   for (const auto& [key, value] : doc->items()) {
     std::optional<int32_t> level = LevelNumber(key);
     std::optional<int32_t> stars = StarCount(value);

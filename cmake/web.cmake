@@ -22,5 +22,8 @@ target_link_options(inkguard PRIVATE
   --exclude-file "*.md"
   --pre-js ${INK_WEB_DIR}/pre.js
   --shell-file ${INK_WEB_DIR}/shell.html)
+# The link packs the resources, so a changed, added or removed resource links again.
+file(GLOB_RECURSE INK_WEB_RESOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
 set_property(TARGET inkguard APPEND PROPERTY LINK_DEPENDS
-  ${INK_WEB_DIR}/pre.js ${INK_WEB_DIR}/shell.html ${INK_WEB_DIR}/library_funcs.json)
+  ${INK_WEB_DIR}/pre.js ${INK_WEB_DIR}/shell.html ${INK_WEB_DIR}/library_funcs.json
+  ${INK_WEB_RESOURCES})

@@ -4,7 +4,7 @@
 // the time to the menu. Needs build/web (scripts/web.sh builds it) and Debian's chromium.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -33,6 +33,7 @@ let context;
 let page;
 let cdp;
 let profile;
+let oversized;
 
 function toScreen([x, y]) {
   return { x: phone.width / 2 + x * pixelsPerUnit, y: phone.height / 2 - y * pixelsPerUnit };
@@ -115,8 +116,13 @@ function chromiumPath() {
 
 before(async () => {
   mkdirSync(shots, { recursive: true });
+  // A server whose catalogue is a valid one past the size cap of an answer.
+  oversized = mkdtempSync(join(tmpdir(), 'inkguard-oversized-'));
+  const info = Array.from({ length: 40_000 }, (_, i) => ({ level: i + 1, prefab: 1 }));
+  writeFileSync(join(oversized, 'catalogue.json'), JSON.stringify({ version: '9', info }));
   server = await startServer(webDir, 0, '127.0.0.1', {
     '/server/': join(source, 'tools/server_sample'),
+    '/oversized/': oversized,
   });
   profile = mkdtempSync(join(tmpdir(), 'inkguard-browser-'));
   const args = [
@@ -134,14 +140,15 @@ before(async () => {
     hasTouch: true,
   });
   page = context.pages()[0] ?? (await context.newPage());
-  page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
+  page.on('pageerror', (error) => console.log(`page error: ${error.stack}`));
   cdp = await context.newCDPSession(page);
 });
 
 after(async () => {
   await context?.close();
   server?.close();
-  if (profile) rmSync(profile, { recursive: true, force: true });
+  for (const folder of [profile, oversized])
+    if (folder) rmSync(folder, { recursive: true, force: true });
 });
 
 test('the download stays within its budget', () => {
@@ -192,15 +199,20 @@ test('a phone plays level 1 to its win with a finger and keeps the progress over
 // built-in one.
 test("a catalogue server of the page's own origin is fetched through the browser", async () => {
   const { port } = server.address();
-  const levels = (file) => String(JSON.parse(readFileSync(join(source, file))).info.length);
-  const builtIn = levels('resources/TextAsset/LevelAndroid.json');
-  const served = levels('tools/server_sample/catalogue.json');
+  await page.goto(`http://127.0.0.1:${port}/inkguard.html`);
+  await waitStatus('scene', 'Menu');
+  const builtIn = (await status()).levels;
+  const sample = join(source, 'tools/server_sample/catalogue.json');
+  const served = String(JSON.parse(readFileSync(sample)).info.length);
   assert.notEqual(served, builtIn);
   await page.goto(`http://127.0.0.1:${port}/inkguard.html?server=/server/`);
   await waitStatus('scene', 'Menu');
   assert.equal((await status()).levels, served);
-  // Another origin is refused by the page: the game keeps its built-in catalogue.
-  await page.goto(`http://127.0.0.1:${port}/inkguard.html?server=http://localhost:${port}/server/`);
-  await waitStatus('scene', 'Menu');
-  assert.equal((await status()).levels, builtIn);
+  // Another origin is refused by the page, and an answer past the size cap by the game: both
+  // leave the built-in catalogue.
+  for (const server of [`http://localhost:${port}/server/`, '/oversized/']) {
+    await page.goto(`http://127.0.0.1:${port}/inkguard.html?server=${server}`);
+    await waitStatus('scene', 'Menu');
+    assert.equal((await status()).levels, builtIn, server);
+  }
 });

@@ -104,6 +104,8 @@ struct WebSystem::Backend {
 
   static void Succeeded(emscripten_fetch_t* fetch) {
     Transfer& t = Of(fetch);
+    if (t.fetch != fetch)
+      return;
     if (fetch->numBytes > t.request->maxBodyBytes) {
       Close(t, "the answer is larger than " + std::to_string(t.request->maxBodyBytes) + " bytes");
       return;
@@ -118,6 +120,8 @@ struct WebSystem::Backend {
   // body, not a failed transfer.
   static void Failed(emscripten_fetch_t* fetch) {
     Transfer& t = Of(fetch);
+    if (t.fetch != fetch)
+      return;
     if (fetch->status >= 400) {
       Succeeded(fetch);
       return;
@@ -127,6 +131,8 @@ struct WebSystem::Backend {
 
   static void Progressed(emscripten_fetch_t* fetch) {
     Transfer& t = Of(fetch);
+    if (t.fetch != fetch)
+      return;
     const uint64_t announced = fetch->totalBytes;
     const uint64_t arrived = fetch->dataOffset + fetch->numBytes;
     if (announced > t.request->maxBodyBytes || arrived > t.request->maxBodyBytes)
@@ -140,11 +146,24 @@ struct WebSystem::Backend {
     t.ended = true;
   }
 
+  // Closing a fetch frees it but leaves its request running, whose handlers would later write
+  // into the freed memory and call back with it: the request is cut off from them and stopped
+  // first. Closing a fetch in flight also reports it failed, which the cleared pointer ignores.
   static void Release(Transfer& t) {
     if (!t.fetch)
       return;
     emscripten_fetch_t* fetch = t.fetch;
     t.fetch = nullptr;
+    EM_ASM(
+        {
+          var request = Fetch.xhrs[$0 - 1];
+          if (request) {
+            request.onload = request.onerror = request.ontimeout = null;
+            request.onprogress = request.onreadystatechange = null;
+            request.abort();
+          }
+        },
+        fetch->id);
     emscripten_fetch_close(fetch);
   }
 

@@ -6,6 +6,7 @@
 #include "audio/vibration.h"
 #include "data/data_param.h"
 #include "data/datacontroller.h"
+#include "data/world_greetings.h"
 #include "drawing/draw_obj.h"
 #include "drawing/drawing_manager.h"
 #include "platform/animation/skeleton_player.h"
@@ -18,6 +19,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/operations.h"
 #include "platform/input/input.h"
+#include "platform/storage/settings_store.h"
 #include "platform/ui/ui_controls.h"
 #include "screens/help_panel.h"
 #include "screens/popup_properties.h"
@@ -25,6 +27,7 @@
 #include "screens/remove_ads_popup.h"
 #include "screens/text_need_translate.h"
 #include "screens/world_backdrop.h"
+#include "screens/world_banner.h"
 #include "session/hand_tut.h"
 #include "session/level_controller.h"
 #include "session/result_presentation.h"
@@ -67,6 +70,7 @@ void GameController::Fields(FieldVisitor& v) {
   v.Field("levelText", levelText);
   v.Field("desText", desText);
   v.Field("resultPanel", resultPanel);
+  v.Field("worldBanner", worldBanner);
   v.Field("btnHelp", btnHelp);
   v.Field("imageAn", imageAn);
   v.Field("textAn", textAn);
@@ -174,6 +178,10 @@ void GameController::Start() {
     handTut->SetPosHand(hintPath->drawPoint);
 
   SaveData* save = Datacontroller::Record();
+  if (save && worldBanner)
+    if (int world = WorldGreetings::GreetOnce(SettingsStore::Current(), save->currentLevel);
+        world >= 0)
+      worldBanner->Show(world);
   int levelNumber = save ? save->currentLevel + 1 : 1;
   EventController::PLAY_LEVEL_EVENT(levelNumber);
   if (save && save->session == 1) {

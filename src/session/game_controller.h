@@ -23,6 +23,7 @@ class TextNeedTranslate;
 class ResultPanel;
 class CountTimeResult;
 class HandTut;
+class WorldBanner;
 
 /// The controller of the "GamePlay" scene: loads the level the saved record names, gates
 /// drawing, runs the countdown after the first stroke, decides the level once, and carries out
@@ -49,6 +50,8 @@ class GameController : public UIProperties {
   Ref<Button> btnHint, btnSkip, btnHome, btnSelectLevel, btnRemoveAds, btnReset;
   Ref<TextNeedTranslate> levelText, desText;
   Ref<ResultPanel> resultPanel;
+  /// Announces a world on the first start of its first level.
+  Ref<WorldBanner> worldBanner;
   Ref<GameObject> btnHelp;
   std::vector<Ref<Image>> imageAn;
   std::vector<Ref<Text>> textAn;

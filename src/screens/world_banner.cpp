@@ -41,7 +41,11 @@ void WorldBanner::Show(int world) {
 }
 
 void WorldBanner::Update() {
-  elapsed_ += Time::unscaledDeltaTime();
+  // On game time: a full-screen ad that stops the game as the level starts (the one after a
+  // win) holds the banner too, and the touches that close it are not the player's first.
+  if (Time::deltaTime() <= 0)
+    return;
+  elapsed_ += Time::deltaTime();
   // A touch means the player is at the level already: the banner gets out of the way, from
   // where its fading stands, so it never jumps back to full.
   if (Input::touchCount() > 0 && !leaving()) {

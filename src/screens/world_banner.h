@@ -16,7 +16,7 @@ float WorldBannerAlpha(float seconds, float leaveAt, float fadeIn, float fadeOut
 class WorldBanner : public Component {
   INK_COMPONENT(WorldBanner)
  public:
-  /// In seconds of real time from its appearance.
+  /// In seconds of game time from its appearance.
   float fadeIn = 0.15f;
   float leaveAt = 1.1f;
   float fadeOut = 0.3f;

@@ -12,6 +12,7 @@
 #include "app/autoplay.h"
 #include "data/world_greetings.h"
 #include "platform/core/game_object.h"
+#include "platform/core/time.h"
 #include "platform/host/harness.h"
 #include "platform/render/alpha_group.h"
 #include "platform/storage/settings_store.h"
@@ -144,6 +145,25 @@ TEST_F(WorldBannerPlay, AWorldIsAnnouncedOnceAndLeavesByItselfIfNothingTouches) 
   EXPECT_FALSE(harness->Find("Canvas/WorldBanner")->activeInHierarchy()) << "replayed";
   Start(13);
   EXPECT_FALSE(Shown()) << "a later run";
+}
+
+TEST_F(WorldBannerPlay, AFullScreenAdThatStopsTheGameHoldsItAndItsTouchesAreNotThePlayers) {
+  Start(13);
+  ASSERT_TRUE(Shown());
+  const float shown = banner->shownFor();
+  Time::SetTimeScale(0);
+  harness->TouchDown({270, 500});
+  harness->StepSeconds(3);
+  harness->TouchUp({270, 500});
+  harness->Step();
+  EXPECT_TRUE(Shown());
+  EXPECT_EQ(Alpha(), 1);
+  EXPECT_EQ(banner->shownFor(), shown);
+  Time::SetTimeScale(1);
+  harness->StepSeconds(banner->leaveAt - shown - 0.1);
+  EXPECT_EQ(Alpha(), 1) << "the rest of its time once the game goes on";
+  harness->StepSeconds(banner->fadeOut + 0.15);
+  EXPECT_FALSE(Shown());
 }
 
 TEST_F(WorldBannerPlay, TheFirstTouchSendsItAwayAndThePlayIsTheSameAsWithoutIt) {

@@ -26,7 +26,7 @@ export function startServer(dir, port = 0, host = '127.0.0.1', mounts = {}) {
     const [prefix, root] = folders.find(([p]) => path.startsWith(p));
     const rest = path.slice(prefix.length - 1);
     const file = normalize(join(root, rest === '/' ? '/inkguard.html' : rest));
-    if (!file.startsWith(root + sep) || req.method !== 'GET') {
+    if (!file.startsWith(root + sep) || !['GET', 'HEAD'].includes(req.method)) {
       res.writeHead(404).end();
       return;
     }
@@ -36,7 +36,7 @@ export function startServer(dir, port = 0, host = '127.0.0.1', mounts = {}) {
         'Content-Type': types[extname(file)] ?? 'application/octet-stream',
         'Cache-Control': 'no-cache',
       });
-      res.end(body);
+      res.end(req.method === 'HEAD' ? undefined : body);
     } catch {
       res.writeHead(404).end();
     }

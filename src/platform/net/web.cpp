@@ -18,6 +18,9 @@ INK_RUN_STATE_RESET([] {
 
 }  // namespace
 
+[[maybe_unused]] const bool web_system_registered = RegisterSystem(
+    "web", 50, []() -> std::unique_ptr<EngineSystem> { return WebSystem::Create(); });
+
 WebRequest::WebRequest(Kind kind, std::string url)
     : maxBodyBytes(kind == Kind::kImage ? kMaxImageBytes : kMaxTextBytes),
       limits(default_limits),

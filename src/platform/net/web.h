@@ -84,8 +84,6 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
 
  private:
   friend class WebSystem;
-  /// The transfer engine's side of a running request.
-  struct Transfer;
   WebRequest(Kind kind, std::string url);
   void Fail(std::string error);
   void Finish(long responseCode);

@@ -20,30 +20,33 @@ long Millis(double seconds) {
 
 }  // namespace
 
-struct WebRequest::Transfer {
-  std::shared_ptr<WebRequest> request;
-  CURL* easy = nullptr;
-  char errorText[CURL_ERROR_SIZE] = {};
-  bool overCap = false;
-};
-
 // The requests of one engine on a libcurl multi handle, advanced once per frame.
-struct WebSystem::Backend {
-  Backend() {
+class CurlWebSystem final : public WebSystem {
+ public:
+  struct Transfer {
+    std::shared_ptr<WebRequest> request;
+    CURL* easy = nullptr;
+    char errorText[CURL_ERROR_SIZE] = {};
+    bool overCap = false;
+  };
+
+  CurlWebSystem() {
     static std::once_flag global_init;
     std::call_once(global_init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     multi_ = curl_multi_init();
   }
 
-  ~Backend() {
+  ~CurlWebSystem() override {
     auto running = std::move(transfers_);
     for (auto& t : running)
       End(*t, "the game stopped before the request ended");
     curl_multi_cleanup(multi_);
   }
 
-  void Start(WebRequest& request) {
-    auto transfer = std::make_unique<WebRequest::Transfer>();
+  void AfterInput() override { Poll(); }
+
+  void Start(WebRequest& request) override {
+    auto transfer = std::make_unique<Transfer>();
     transfer->request = request.shared_from_this();
     CURL* easy = curl_easy_init();
     if (!easy || !multi_)
@@ -63,7 +66,7 @@ struct WebSystem::Backend {
                      static_cast<curl_off_t>(request.maxBodyBytes));
     curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.c_str());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Backend::Receive);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlWebSystem::Receive);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
     if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
@@ -73,7 +76,7 @@ struct WebSystem::Backend {
     transfers_.push_back(std::move(transfer));
   }
 
-  void Abort(WebRequest& request) {
+  void Abort(WebRequest& request) override {
     auto it = std::find_if(transfers_.begin(), transfers_.end(),
                            [&](auto& t) { return t->request.get() == &request; });
     if (it == transfers_.end())
@@ -83,8 +86,9 @@ struct WebSystem::Backend {
     End(*transfer, "the request was aborted");
   }
 
+ private:
   static size_t Receive(char* data, size_t size, size_t count, void* user) {
-    auto* transfer = static_cast<WebRequest::Transfer*>(user);
+    auto* transfer = static_cast<Transfer*>(user);
     std::string& body = Body(*transfer->request);
     const size_t n = size * count;
     if (body.size() + n > transfer->request->maxBodyBytes) {
@@ -115,7 +119,7 @@ struct WebSystem::Backend {
     }
   }
 
-  void Complete(WebRequest::Transfer& transfer, CURLcode result) {
+  void Complete(Transfer& transfer, CURLcode result) {
     WebRequest& request = *transfer.request;
     if (transfer.overCap || result == CURLE_FILESIZE_EXCEEDED) {
       End(transfer, "the answer is larger than " + std::to_string(request.maxBodyBytes) + " bytes");
@@ -132,13 +136,13 @@ struct WebSystem::Backend {
   }
 
   // Ends a transfer that brought no usable answer.
-  void End(WebRequest::Transfer& transfer, const std::string& error) {
+  void End(Transfer& transfer, const std::string& error) {
     Release(transfer);
     Body(*transfer.request).clear();
     WebSystem::Fail(*transfer.request, error);
   }
 
-  void Release(WebRequest::Transfer& transfer) {
+  void Release(Transfer& transfer) {
     if (!transfer.easy)
       return;
     curl_multi_remove_handle(multi_, transfer.easy);
@@ -147,19 +151,11 @@ struct WebSystem::Backend {
   }
 
   CURLM* multi_ = nullptr;
-  std::vector<std::unique_ptr<WebRequest::Transfer>> transfers_;
+  std::vector<std::unique_ptr<Transfer>> transfers_;
 };
 
-WebSystem::WebSystem() : backend_(std::make_unique<Backend>()) {}
-WebSystem::~WebSystem() = default;
-void WebSystem::AfterInput() {
-  backend_->Poll();
-}
-void WebSystem::Start(WebRequest& request) {
-  backend_->Start(request);
-}
-void WebSystem::Abort(WebRequest& request) {
-  backend_->Abort(request);
+std::unique_ptr<WebSystem> WebSystem::Create() {
+  return std::make_unique<CurlWebSystem>();
 }
 
 // libcurl's own parser decides what it would fetch, so the check and the fetch agree.
@@ -200,8 +196,5 @@ bool WebSystem::PlatformReachable() {
   freeifaddrs(list);
   return up;
 }
-
-[[maybe_unused]] const bool web_system_registered =
-    RegisterSystem("web", 50, [] { return std::make_unique<WebSystem>(); });
 
 }  // namespace ink

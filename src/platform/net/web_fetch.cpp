@@ -22,7 +22,8 @@ constexpr unsigned short kHeadersReceived = 2;
 
 }  // namespace
 
-struct WebSystem::Backend {
+class FetchWebSystem final : public WebSystem {
+ public:
   struct Transfer {
     std::shared_ptr<WebRequest> request;
     emscripten_fetch_t* fetch = nullptr;
@@ -33,12 +34,14 @@ struct WebSystem::Backend {
     std::string error;
   };
 
-  ~Backend() {
+  ~FetchWebSystem() override {
     for (auto& t : transfers_)
       End(*t, "the game stopped before the request ended");
   }
 
-  void Start(WebRequest& request) {
+  void AfterInput() override { Poll(); }
+
+  void Start(WebRequest& request) override {
     auto transfer = std::make_unique<Transfer>();
     transfer->request = request.shared_from_this();
     transfer->started = SteadyClock::now();
@@ -49,16 +52,16 @@ struct WebSystem::Backend {
     attr.timeoutMSecs =
         static_cast<unsigned long>(std::max(1.0, request.limits.totalSeconds * 1000.0 + 0.5));
     attr.userData = transfer.get();
-    attr.onsuccess = &Backend::Succeeded;
-    attr.onerror = &Backend::Failed;
-    attr.onprogress = &Backend::Progressed;
+    attr.onsuccess = &FetchWebSystem::Succeeded;
+    attr.onerror = &FetchWebSystem::Failed;
+    attr.onprogress = &FetchWebSystem::Progressed;
     transfer->fetch = emscripten_fetch(&attr, request.url().c_str());
     if (!transfer->fetch)
       return WebSystem::Fail(request, "the web facility could not start the request");
     transfers_.push_back(std::move(transfer));
   }
 
-  void Abort(WebRequest& request) {
+  void Abort(WebRequest& request) override {
     auto it = std::find_if(transfers_.begin(), transfers_.end(),
                            [&](auto& t) { return t->request.get() == &request; });
     if (it == transfers_.end())
@@ -176,16 +179,8 @@ struct WebSystem::Backend {
   std::vector<std::unique_ptr<Transfer>> transfers_;
 };
 
-WebSystem::WebSystem() : backend_(std::make_unique<Backend>()) {}
-WebSystem::~WebSystem() = default;
-void WebSystem::AfterInput() {
-  backend_->Poll();
-}
-void WebSystem::Start(WebRequest& request) {
-  backend_->Start(request);
-}
-void WebSystem::Abort(WebRequest& request) {
-  backend_->Abort(request);
+std::unique_ptr<WebSystem> WebSystem::Create() {
+  return std::make_unique<FetchWebSystem>();
 }
 
 // The browser would also fetch other schemes (data:, blob:) and relative addresses; only
@@ -219,8 +214,5 @@ std::string WebSystem::WhyAddressRefused(const std::string& url) {
 bool WebSystem::PlatformReachable() {
   return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
 }
-
-[[maybe_unused]] const bool web_system_registered =
-    RegisterSystem("web", 50, [] { return std::make_unique<WebSystem>(); });
 
 }  // namespace ink

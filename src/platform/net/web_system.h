@@ -16,12 +16,11 @@ namespace ink {
 /// at the start of a frame.
 class WebSystem : public EngineSystem {
  public:
-  WebSystem();
-  ~WebSystem() override;
-  void AfterInput() override;
+  /// The platform's transfer engine.
+  static std::unique_ptr<WebSystem> Create();
 
-  void Start(WebRequest& request);
-  void Abort(WebRequest& request);
+  virtual void Start(WebRequest& request) = 0;
+  virtual void Abort(WebRequest& request) = 0;
 
   /// Why `url` is not fetched, empty when it is: only http and https addresses with a host,
   /// as the transfer engine itself reads them.
@@ -29,14 +28,11 @@ class WebSystem : public EngineSystem {
   /// Whether the platform sees a way to the internet.
   static bool PlatformReachable();
 
- private:
-  struct Backend;
-  // The back-end sees a request's insides through these alone.
+ protected:
+  // The back-ends see a request's insides through these alone.
   static std::string& Body(WebRequest& request) { return request.body_; }
   static void Fail(WebRequest& request, std::string error) { request.Fail(std::move(error)); }
   static void Finish(WebRequest& request, long code) { request.Finish(code); }
-
-  std::unique_ptr<Backend> backend_;
 };
 
 }  // namespace ink

@@ -40,7 +40,12 @@ export JOBS=${JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)
 INK_WEB_PREFIX=$(scripts/web/libs.sh "${cache}" | tail -1)
 export INK_WEB_PREFIX
 echo "== web: building the game into build/web/"
+# Found libraries stay in CMake's cache: a build folder made with other libraries starts over.
+if [[ -f build/web/CMakeCache.txt && "$(cat build/web/.libs-prefix 2>/dev/null)" != "${INK_WEB_PREFIX}" ]]; then
+  rm -rf build/web/CMakeCache.txt build/web/CMakeFiles
+fi
 cmake --preset web >/dev/null
+echo "${INK_WEB_PREFIX}" >build/web/.libs-prefix
 cmake --build --preset web -j "${JOBS}"
 
 case "${mode}" in

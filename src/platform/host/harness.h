@@ -61,6 +61,9 @@ class Harness {
   void TouchUp(Vec2 screen, int finger = 0) { Input::PointerUp(finger, screen); }
   void KeyDown(KeyCode key) { Input::KeyDown(key); }
   void KeyUp(KeyCode key) { Input::KeyUp(key); }
+  /// A turn of the mouse wheel over `screen`: `notches` up (away from the user), down when
+  /// negative.
+  void Wheel(Vec2 screen, float notches) { Input::Wheel(screen, {0, notches}); }
 
  private:
   HarnessOptions options_;

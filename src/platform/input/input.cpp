@@ -8,12 +8,13 @@
 namespace ink {
 
 namespace {
-enum class EventKind { kDown, kMove, kUp, kCancel, kKeyDown, kKeyUp };
+enum class EventKind { kDown, kMove, kUp, kCancel, kKeyDown, kKeyUp, kWheel };
 struct Event {
   EventKind kind;
   int finger;
   Vec2 pos;
   KeyCode key;
+  Vec2 notches;
 };
 
 struct TouchState {
@@ -30,6 +31,7 @@ struct State {
   bool keysUp[static_cast<int>(KeyCode::kCount)] = {};
   bool primaryDown = false, primaryPressed = false, primaryReleased = false;
   Vec2 pointer;
+  Vec2 wheel, wheelAt;
   bool multiTouch = true;
   int screenW = 540, screenH = 960;
 };
@@ -61,6 +63,7 @@ void BeginFrame() {
   std::fill(std::begin(s.keysDown), std::end(s.keysDown), false);
   std::fill(std::begin(s.keysUp), std::end(s.keysUp), false);
   s.primaryPressed = s.primaryReleased = false;
+  s.wheel = {};
 
   std::erase_if(s.touches, [](const TouchState& t) {
     return t.touch.phase == TouchPhase::kEnded || t.touch.phase == TouchPhase::kCanceled;
@@ -125,6 +128,10 @@ void BeginFrame() {
         if (s.keys[KeyIndex(e.key)])
           s.keysUp[KeyIndex(e.key)] = true;
         s.keys[KeyIndex(e.key)] = false;
+        break;
+      case EventKind::kWheel:
+        s.wheel += e.notches;
+        s.wheelAt = e.pos;
         break;
     }
   }
@@ -218,24 +225,33 @@ bool multiTouchEnabled() {
 void SetMultiTouchEnabled(bool enabled) {
   S().multiTouch = enabled;
 }
+Vec2 wheelDelta() {
+  return S().wheel;
+}
+Vec2 wheelPosition() {
+  return S().wheelAt;
+}
 
 void PointerDown(int fingerId, Vec2 screen) {
-  S().queue.push_back({EventKind::kDown, fingerId, screen, KeyCode::kNone});
+  S().queue.push_back({EventKind::kDown, fingerId, screen, KeyCode::kNone, {}});
 }
 void PointerMove(int fingerId, Vec2 screen) {
-  S().queue.push_back({EventKind::kMove, fingerId, screen, KeyCode::kNone});
+  S().queue.push_back({EventKind::kMove, fingerId, screen, KeyCode::kNone, {}});
 }
 void PointerUp(int fingerId, Vec2 screen) {
-  S().queue.push_back({EventKind::kUp, fingerId, screen, KeyCode::kNone});
+  S().queue.push_back({EventKind::kUp, fingerId, screen, KeyCode::kNone, {}});
 }
 void PointerCancel(int fingerId) {
-  S().queue.push_back({EventKind::kCancel, fingerId, {}, KeyCode::kNone});
+  S().queue.push_back({EventKind::kCancel, fingerId, {}, KeyCode::kNone, {}});
 }
 void KeyDown(KeyCode key) {
-  S().queue.push_back({EventKind::kKeyDown, 0, {}, key});
+  S().queue.push_back({EventKind::kKeyDown, 0, {}, key, {}});
 }
 void KeyUp(KeyCode key) {
-  S().queue.push_back({EventKind::kKeyUp, 0, {}, key});
+  S().queue.push_back({EventKind::kKeyUp, 0, {}, key, {}});
+}
+void Wheel(Vec2 screen, Vec2 notches) {
+  S().queue.push_back({EventKind::kWheel, 0, screen, KeyCode::kNone, notches});
 }
 
 void Reset() {

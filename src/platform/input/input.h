@@ -60,6 +60,11 @@ bool GetKeyDown(KeyCode key);
 bool GetKeyUp(KeyCode key);
 bool multiTouchEnabled();
 void SetMultiTouchEnabled(bool enabled);
+/// How far the mouse wheel (or a touchpad's two-finger scroll) turned this frame, in notches:
+/// x to the right, y away from the user. A touchpad gives fractions of a notch.
+Vec2 wheelDelta();
+/// Where the pointer was at the frame's last wheel turn, screen pixels.
+Vec2 wheelPosition();
 
 // Feeding events.
 void PointerDown(int fingerId, Vec2 screen);
@@ -68,6 +73,7 @@ void PointerUp(int fingerId, Vec2 screen);
 void PointerCancel(int fingerId);
 void KeyDown(KeyCode key);
 void KeyUp(KeyCode key);
+void Wheel(Vec2 screen, Vec2 notches);
 
 /// Applies the events fed since the last frame (called by the engine at the frame's start).
 void BeginFrame();

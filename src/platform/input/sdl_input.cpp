@@ -90,9 +90,20 @@ bool SdlInput::Feed(const SDL_Event& e) {
       }
       return true;
     case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_)
-        Input::PointerMove(0, FromPoints(float(e.motion.x), float(e.motion.y)));
+      if (e.motion.which == SDL_TOUCH_MOUSEID)
+        return true;
+      hover_ = FromPoints(float(e.motion.x), float(e.motion.y));
+      if (mouseDown_)
+        Input::PointerMove(0, hover_);
       return true;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID)
+        return true;
+      // The precise amounts keep a touchpad's small moves; a flipped (natural) direction is the
+      // player's own choice and stays as it is.
+      Input::Wheel(hover_, {e.wheel.preciseX, e.wheel.preciseY});
+      return true;
+    }
     case SDL_FINGERDOWN:
       Input::PointerDown(FingerId(e.tfinger.fingerId, true),
                          FromNormalized(e.tfinger.x, e.tfinger.y));

@@ -11,7 +11,8 @@ namespace ink {
 
 /// The desktop back-end of the input: turns SDL events into touches and keys. The left mouse
 /// button is touch 0; each finger of a touch screen is a touch of its own, and the mouse events
-/// that SDL makes up from fingers are dropped so that one finger is one touch. Positions go
+/// that SDL makes up from fingers are dropped so that one finger is one touch. The wheel turns
+/// whatever is under the mouse. Positions go
 /// from window points to screen pixels, y up from the bottom-left corner.
 class SdlInput {
  public:
@@ -33,6 +34,8 @@ class SdlInput {
   int pixelWidth_ = 540, pixelHeight_ = 960;
   int areaLeft_ = 0, areaBottom_ = 960;
   bool mouseDown_ = false;
+  /// Where the mouse last was, pressed or not: the wheel turns what is under it.
+  Vec2 hover_;
   std::vector<std::pair<int64_t, int>> fingers_;
 };
 

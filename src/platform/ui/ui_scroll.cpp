@@ -27,6 +27,7 @@ void ScrollRect::Fields(FieldVisitor& v) {
   v.Field("vertical", vertical);
   v.Field("inertia", inertia);
   v.Field("decelerationRate", decelerationRate);
+  v.Field("wheelStep", wheelStep);
 }
 
 RectTransform* ScrollRect::Viewport() const {
@@ -136,6 +137,15 @@ void ScrollRect::EndDrag() {
   dragging_ = false;
   if (!inertia)
     velocity_ = {};
+}
+
+void ScrollRect::ScrollWheel(Vec2 notches) {
+  if (dragging_)
+    return;
+  float sideways = horizontal && !vertical ? notches.x - notches.y : notches.x;
+  // Turning away from the user shows what is above: the content moves down.
+  StopMovement();
+  MoveContent({-sideways * wheelStep, -notches.y * wheelStep});
 }
 
 void ScrollRect::LateUpdate() {

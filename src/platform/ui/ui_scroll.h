@@ -10,7 +10,8 @@ namespace ink {
 class GameObject;
 
 /// A viewport that shows part of a larger content rectangle, moved by dragging a finger (with
-/// inertia) or by setting the normalized position. Content stays within the viewport's edges.
+/// inertia), by the mouse wheel or by setting the normalized position. Content stays within the
+/// viewport's edges.
 ///   {"type": "ScrollRect", "content": "Viewport/Content", "viewport": "Viewport",
 ///    "horizontal": false, "vertical": true}
 class ScrollRect : public Component {
@@ -24,6 +25,8 @@ class ScrollRect : public Component {
   bool inertia = true;
   /// Share of the speed kept after one second of coasting.
   float decelerationRate = 0.135f;
+  /// How far one notch of the mouse wheel moves the content, in the viewport's units.
+  float wheelStep = 100;
 
   void Fields(FieldVisitor& v) override;
   void LateUpdate() override;
@@ -50,6 +53,9 @@ class ScrollRect : public Component {
   void DragBy(Vec2 screenDelta);
   void EndDrag();
   bool dragging() const { return dragging_; }
+  /// Turns the wheel over the view by `notches` (y away from the user, x to the right); a view
+  /// that only scrolls sideways takes the up-and-down turn too, as it has no other use for it.
+  void ScrollWheel(Vec2 notches);
 
  protected:
   RectTransform* Viewport() const;

@@ -201,12 +201,13 @@ class UiSystem : public EngineSystem {
   void AfterInput() override {
     Engine& engine = *Engine::Current();
     LayoutCanvases(engine);
+    // The hit list is made only for a touch that begins or ends or a wheel turn, and again
+    // after a press, which may change the UI.
+    hits_.reset();
+    Wheel(engine);
     int count = Input::uiTouchCount();
     if (count == 0 && presses_.empty())
       return;
-    // The hit list is made only for a touch that begins or ends, and again after a press,
-    // which may change the UI.
-    hits_.reset();
     std::vector<int> seen;
     for (int i = 0; i < count; ++i) {
       Touch t = Input::GetUiTouch(i);
@@ -254,6 +255,16 @@ class UiSystem : public EngineSystem {
       hits_.emplace(hitTree_);
     }
     return *hits_;
+  }
+
+  /// The wheel scrolls the scroll view under the pointer, and nothing where there is none.
+  void Wheel(Engine& engine) {
+    Vec2 notches = Input::wheelDelta();
+    if (notches.x == 0 && notches.y == 0)
+      return;
+    Graphic* hit = Hits(engine).TopmostAt(Input::wheelPosition());
+    if (ScrollRect* scroll = hit ? InParents<ScrollRect>(hit->gameObject()) : nullptr)
+      scroll->ScrollWheel(notches);
   }
 
   /// True when a button was pressed.

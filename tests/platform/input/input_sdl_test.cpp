@@ -37,6 +37,17 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
   return e;
 }
 
+SDL_Event MouseWheel(float x, float y, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.which = which;
+  e.wheel.preciseX = x;
+  e.wheel.preciseY = y;
+  e.wheel.x = static_cast<Sint32>(x);
+  e.wheel.y = static_cast<Sint32>(y);
+  return e;
+}
+
 SDL_Event Key(Uint32 type, SDL_Keycode key, bool repeat = false) {
   SDL_Event e{};
   e.type = type;
@@ -135,6 +146,23 @@ TEST_F(SdlInputTest, TheBackAndFullScreenKeysReachTheGame) {
     input.Feed(Key(SDL_KEYUP, sdl));
     h.Step();
   }
+}
+
+TEST_F(SdlInputTest, TheWheelTurnsForOneFrameWhereTheMouseIsWithoutTouchingTheScreen) {
+  input.Feed(MouseMotion(100, 200));
+  // A touchpad's moves come in fractions, several a frame.
+  input.Feed(MouseWheel(0, -0.25f));
+  input.Feed(MouseWheel(0.5f, -1.5f));
+  h.Step();
+  EXPECT_EQ(Input::wheelDelta(), (Vec2{0.5f, -1.75f}));
+  EXPECT_EQ(Input::wheelPosition(), (Vec2{200, 1920 - 400}));
+  EXPECT_EQ(Input::touchCount(), 0);
+  h.Step();
+  EXPECT_EQ(Input::wheelDelta(), (Vec2{}));
+  // A wheel SDL makes up from a touch screen's fingers is no wheel.
+  input.Feed(MouseWheel(0, 1, SDL_TOUCH_MOUSEID));
+  h.Step();
+  EXPECT_EQ(Input::wheelDelta(), (Vec2{}));
 }
 
 }  // namespace

@@ -266,5 +266,47 @@ TEST_F(UiControls, DraggingTheListScrollsItInsteadOfPressingARow) {
   EXPECT_LT(list->verticalNormalizedPosition(), 1);
 }
 
+TEST_F(UiControls, TheWheelScrollsTheListUnderThePointerByItsStepUpToItsEnds) {
+  GameObject* scroll = h.Find("Canvas/Scroll");
+  auto* list = scroll->GetComponent<GridList>();
+  list->SetDataSource(scroll->GetComponent<RowSource>());
+  list->ReloadData(1);
+  h.Step();
+  ASSERT_FLOAT_EQ(list->wheelStep, 100);
+  Vec2 over = CenterOf("Canvas/Scroll");
+  // The list travels 3500 units over 100-unit rows; each case starts where the last stopped.
+  struct Case {
+    float notches;
+    float position;
+    int firstRow;
+  };
+  const Case cases[] = {
+      {-3, 1 - 300 / 3500.0f, 3},     // three notches towards the player go three rows down
+      {1, 1 - 200 / 3500.0f, 2},      // and one away comes one back
+      {-0.5f, 1 - 250 / 3500.0f, 2},  // a touchpad's half notch goes half the step
+      {10, 1, 0},                     // turned past the top, the list stops at it
+      {-40, 0, 35},                   // and past the bottom at the bottom
+      {-1, 0, 35},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.notches);
+    h.Wheel(over, c.notches);
+    h.Step();
+    EXPECT_NEAR(list->verticalNormalizedPosition(), c.position, 1e-4);
+    ASSERT_FALSE(list->shownRows().empty());
+    EXPECT_EQ(list->shownRows().front().index, c.firstRow);
+  }
+
+  // Over a button, or over nothing at all, the wheel moves no list.
+  list->SetVerticalNormalizedPosition(0.5f);
+  h.Step();
+  for (Vec2 elsewhere : {CenterOf("Canvas/Play"), Vec2{10, 950}}) {
+    h.Wheel(elsewhere, -2);
+    h.Step();
+    EXPECT_FLOAT_EQ(list->verticalNormalizedPosition(), 0.5f);
+  }
+  EXPECT_TRUE(log->said.empty());
+}
+
 }  // namespace
 }  // namespace ink

@@ -108,30 +108,33 @@ TEST(LevelGrid, TenLevelsAtThreeARowMakeAWorldOfFourRowsWithTwoEmptyPlacesInTheL
   EXPECT_FALSE(last[2]->container->gameObject()->activeSelf());
 }
 
-TEST(LevelGrid, OpensWithTheHighestUnlockedLevelInViewSnappingNearTheEnds) {
+TEST(LevelGrid, OpensWithTheLevelThePlayButtonStartsInViewSnappingNearTheEnds) {
   struct Case {
-    int highest;
-    int levels;
+    int current, highest;
     float position;
   };
+  // 120 levels: ten worlds of a header and four rows each.
   const Case cases[] = {
-      {0, 120, 1},       // 1 − 1/50 (the first row under its header) is close enough to the top
-      {3, 120, 1},       // 0.96 too
-      {60, 120, 0.48f},  // 1 − 26/50: level 61's row under six of the ten world headers
-      {118, 120, 0},     // 0.02 is close enough to the bottom
+      {0, 0, 1},         // 1 − 1/50 (the first row under its header) is close enough to the top
+      {3, 3, 1},         // 0.96 too
+      {60, 60, 0.48f},   // 1 − 26/50: level 61's row under six of the ten world headers
+      {118, 118, 0},     // 0.02 is close enough to the bottom
+      {10, 120, 0.92f},  // every level unlocked at once: the grid stays with level 11
+      {5, 60, 1},        // an earlier level picked from the grid, not the highest one
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.highest);
+    SCOPED_TRACE(testing::Message() << c.current << " of " << c.highest);
     MenuVisit v;
     ASSERT_TRUE(v.booted);
-    DataParam::createLevel.info.resize(static_cast<size_t>(c.levels));
+    DataParam::createLevel.info.resize(120);
+    v.record().currentLevel = c.current;
     v.record().hightestLevel = c.highest;
     ManagerLevel* grid = v.OpenGrid();
     EXPECT_NEAR(grid->scroller->verticalNormalizedPosition(), c.position, 1e-3);
-    auto slots = v.ShownSlots();
+    int face = c.current == c.highest ? kCurrent : kPassed;
     bool inView = false;
-    for (SlotLevel* s : slots)
-      inView = inView || (s->indexLevel == c.highest && FaceShown(*s, *grid) == kCurrent);
+    for (SlotLevel* s : v.ShownSlots())
+      inView = inView || (s->indexLevel == c.current && FaceShown(*s, *grid) == face);
     EXPECT_TRUE(inView);
   }
   EXPECT_EQ(ManagerLevel::SnapToEnds(0.93f), 1);

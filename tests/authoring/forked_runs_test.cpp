@@ -34,7 +34,10 @@ TEST(RunInChildren, EveryJobRunsOnceInAChildAndItsOutcomeIsTheSameForAnyNumberOf
     ASSERT_EQ(got.size(), 5u) << workers;
     for (int i = 0; i < 5; ++i) {
       ASSERT_TRUE(got[i]) << workers << " workers, job " << i;
-      EXPECT_EQ(*got[i], std::to_string(i * i) + std::string(static_cast<size_t>(i) * 40000, 'x'));
+      // Built in place: GCC 12 at -O3 warns falsely on adding a long string to a short one.
+      std::string expected = std::to_string(i * i);
+      expected.append(static_cast<size_t>(i) * 40000, 'x');
+      EXPECT_EQ(*got[i], expected);
     }
     if (first.empty())
       first = got;

@@ -11,7 +11,8 @@
 // meant); when its hint earns one star, or no stroke the check plays (the hint, its hand-drawn
 // copies, the simple strokes) wins with three, which is how three stars are shown reachable;
 // or when a level or the play scene breaks a rule (each problem names its file), among
-// them an actor that covers the level's caption, description or countdown at the start.
+// them an actor that covers the level's caption, description or countdown at the start, or
+// that starts partly off screen.
 //
 // The share of simple strokes that win ("simple") says how easy a level is; it fails nothing.
 // --small-family draws a fifth of them, where the time of the check counts. The levels are

@@ -13,6 +13,7 @@
 #include "platform/core/game_object.h"
 #include "platform/host/harness.h"
 #include "platform/physics/physics.h"
+#include "platform/render/camera.h"
 #include "platform/ui/ui_controls.h"
 #include "screens/text_need_translate.h"
 #include "session/game_controller.h"
@@ -200,6 +201,33 @@ bool Overlap(const Bounds& a, const Bounds& b) {
          b.min().y < a.max().y;
 }
 
+// A text's ink box is the glyphs themselves: a sprite a hair below them already reads as
+// standing on the text's line, so the box counts as this much larger all round.
+constexpr float kTextClearance = 0.1f;
+
+Bounds Grown(Bounds b, float by) {
+  b.size = b.size + Vec3{2 * by, 2 * by, 0};
+  return b;
+}
+
+// What the main camera shows of the harness's screen, in world units.
+std::optional<Bounds> ScreenBox() {
+  Camera* camera = Camera::main();
+  if (!camera)
+    return std::nullopt;
+  Vec3 low = camera->ScreenToWorldPoint({0, 0, 0});
+  Vec3 high = camera->ScreenToWorldPoint(
+      {static_cast<float>(camera->pixelWidth()), static_cast<float>(camera->pixelHeight()), 0});
+  Bounds b{low, {}};
+  b.Encapsulate(high);
+  return b;
+}
+
+bool Inside(const Bounds& inner, const Bounds& outer) {
+  return inner.min().x >= outer.min().x && inner.max().x <= outer.max().x &&
+         inner.min().y >= outer.min().y && inner.max().y <= outer.max().y;
+}
+
 }  // namespace
 
 std::vector<RuleProblem> CheckTextClearRules(Harness&, const std::string& path) {
@@ -217,16 +245,19 @@ std::vector<RuleProblem> CheckTextClearRules(Harness&, const std::string& path) 
                          {"the countdown", std::nullopt}};
   if (session->levelText && session->levelText->text)
     readings[0].box =
-        WorldBox(session->levelText->text->transform(), session->levelText->text->InkRect());
+        Grown(WorldBox(session->levelText->text->transform(), session->levelText->text->InkRect()),
+              kTextClearance);
   if (session->desText && session->desText->text && !session->desText->text->text.empty())
     readings[1].box =
-        WorldBox(session->desText->text->transform(), session->desText->text->InkRect());
+        Grown(WorldBox(session->desText->text->transform(), session->desText->text->InkRect()),
+              kTextClearance);
   if (session->countTimeResult)
     if (auto* rt = session->countTimeResult->GetComponent<RectTransform>()) {
       // The countdown waits hidden and has never been laid out: placed as showing it will.
       rt->UpdateLayout();
       readings[2].box = WorldBox(rt->transform(), rt->rect());
     }
+  std::optional<Bounds> screen = ScreenBox();
   std::string file = FileOf(path);
   for (const auto& actor : level->objControllers) {
     if (!actor)
@@ -241,6 +272,15 @@ std::vector<RuleProblem> CheckTextClearRules(Harness&, const std::string& path) 
                                       reading.what + " at the start: move it below y " +
                                       std::to_string(reading.box->min().y)});
     }
+    bool offScreen = screen && std::any_of(renderers.begin(), renderers.end(), [&](auto* r) {
+                       return r->enabled() && r->gameObject()->activeInHierarchy() &&
+                              !Inside(r->bounds(), *screen);
+                     });
+    if (offScreen)
+      problems.push_back({file, "the actor " + actor->gameObject()->Path() +
+                                    " is partly off screen at the start: keep it within x " +
+                                    std::to_string(screen->min().x) + " to " +
+                                    std::to_string(screen->max().x)});
   }
   return problems;
 }

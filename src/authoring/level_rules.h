@@ -37,7 +37,8 @@ std::vector<RuleProblem> CheckWaitingRules(const std::string& path, uint32_t cle
 
 /// Rules of what the player reads at the start of the level in play on `harness` (its play
 /// scene started, no stroke drawn yet): no actor of the level covers the level's caption, its
-/// description or the countdown. `path` is the level's resource path, for the report.
+/// description or the countdown, nor comes within a hair of the texts' glyphs, and every actor
+/// is wholly on screen. `path` is the level's resource path, for the report.
 std::vector<RuleProblem> CheckTextClearRules(Harness& harness, const std::string& path);
 
 }  // namespace ink

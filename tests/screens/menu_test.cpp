@@ -143,6 +143,28 @@ TEST(LevelGrid, OpensWithTheLevelThePlayButtonStartsInViewSnappingNearTheEnds) {
   EXPECT_EQ(ManagerLevel::SnapToEnds(0.049f), 0);
 }
 
+TEST(LevelGrid, TheWheelScrollsTheGridFromAnyPointOverItsListEvenBetweenTheButtons) {
+  MenuVisit v;
+  ASSERT_TRUE(v.booted);
+  ManagerLevel* grid = v.OpenGrid();
+  ASSERT_TRUE(grid);
+  auto* list = grid->scroller->GetComponent<RectTransform>();
+  ASSERT_TRUE(list);
+  Vec2 center = list->ScreenCenter();
+  // Across the list's width, through the buttons and the gaps between their columns.
+  for (float x = 0.05f; x < 1; x += 0.05f) {
+    Vec2 at{x * float(Screen::width()), center.y};
+    if (!list->ContainsScreenPoint(at))
+      continue;
+    SCOPED_TRACE(at.x);
+    grid->scroller->SetVerticalNormalizedPosition(1);
+    v.h.Step();
+    v.h.Wheel(at, -1);
+    v.h.Step();
+    EXPECT_LT(grid->scroller->verticalNormalizedPosition(), 1);
+  }
+}
+
 TEST(MenuStart, TheHiddenButtonUnlocksEverythingOnTheTenthTapOnly) {
   MenuVisit v;
   ASSERT_TRUE(v.booted);

@@ -1,7 +1,7 @@
 #pragma once
 
-// input: touches, the mouse as the first touch, keys, and the screen size; the SDL feed turns
-// window events into them. Uses base.
+// input: touches, the mouse as the first touch, the mouse wheel, keys, and the screen size; the
+// SDL feed turns window events into them. Uses base.
 
 #include <cstdint>
 

@@ -12,8 +12,8 @@ namespace ink {
 /// The desktop back-end of the input: turns SDL events into touches and keys. The left mouse
 /// button is touch 0; each finger of a touch screen is a touch of its own, and the mouse events
 /// that SDL makes up from fingers are dropped so that one finger is one touch. The wheel turns
-/// whatever is under the mouse. Positions go
-/// from window points to screen pixels, y up from the bottom-left corner.
+/// whatever is under the mouse. Positions go from window points to screen pixels, y up from the
+/// bottom-left corner.
 class SdlInput {
  public:
   /// Window size in points and drawable size in pixels (they differ on high-density screens).

@@ -98,14 +98,11 @@ void ManagerLevel::Start() {
 
   if (rows_.empty())
     return;
-  // The grid opens at the level the play button starts, which is the highest unlocked one
-  // only until the player picks an earlier level or unlocks them all at once.
   Datacontroller* data = RecordOwner();
-  int current = data ? data->saveData.currentLevel : 0;
-  // The level's row, not its place in the catalogue, so that world headers do not push it out
-  // of view.
+  int highest = data ? data->saveData.hightestLevel : 0;
+  // The row of the highest unlocked level, so that world headers do not push it out of view.
   size_t row = 0;
-  while (row + 1 < rows_.size() && rows_[row + 1].firstLevel <= current)
+  while (row + 1 < rows_.size() && rows_[row + 1].firstLevel <= highest)
     ++row;
   float p = 1 - static_cast<float>(row) / static_cast<float>(rows_.size());
   scroller->SetVerticalNormalizedPosition(p);

@@ -108,33 +108,30 @@ TEST(LevelGrid, TenLevelsAtThreeARowMakeAWorldOfFourRowsWithTwoEmptyPlacesInTheL
   EXPECT_FALSE(last[2]->container->gameObject()->activeSelf());
 }
 
-TEST(LevelGrid, OpensWithTheLevelThePlayButtonStartsInViewSnappingNearTheEnds) {
+TEST(LevelGrid, OpensWithTheHighestUnlockedLevelInViewSnappingNearTheEnds) {
   struct Case {
-    int current, highest;
+    int highest;
+    int levels;
     float position;
   };
-  // 120 levels: ten worlds of a header and four rows each.
   const Case cases[] = {
-      {0, 0, 1},         // 1 − 1/50 (the first row under its header) is close enough to the top
-      {3, 3, 1},         // 0.96 too
-      {60, 60, 0.48f},   // 1 − 26/50: level 61's row under six of the ten world headers
-      {118, 118, 0},     // 0.02 is close enough to the bottom
-      {10, 120, 0.92f},  // every level unlocked at once: the grid stays with level 11
-      {5, 60, 1},        // an earlier level picked from the grid, not the highest one
+      {0, 120, 1},       // 1 − 1/50 (the first row under its header) is close enough to the top
+      {3, 120, 1},       // 0.96 too
+      {60, 120, 0.48f},  // 1 − 26/50: level 61's row under six of the ten world headers
+      {118, 120, 0},     // 0.02 is close enough to the bottom
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.current << " of " << c.highest);
+    SCOPED_TRACE(c.highest);
     MenuVisit v;
     ASSERT_TRUE(v.booted);
-    DataParam::createLevel.info.resize(120);
-    v.record().currentLevel = c.current;
+    DataParam::createLevel.info.resize(static_cast<size_t>(c.levels));
     v.record().hightestLevel = c.highest;
     ManagerLevel* grid = v.OpenGrid();
     EXPECT_NEAR(grid->scroller->verticalNormalizedPosition(), c.position, 1e-3);
-    int face = c.current == c.highest ? kCurrent : kPassed;
+    auto slots = v.ShownSlots();
     bool inView = false;
-    for (SlotLevel* s : v.ShownSlots())
-      inView = inView || (s->indexLevel == c.current && FaceShown(*s, *grid) == face);
+    for (SlotLevel* s : slots)
+      inView = inView || (s->indexLevel == c.highest && FaceShown(*s, *grid) == kCurrent);
     EXPECT_TRUE(inView);
   }
   EXPECT_EQ(ManagerLevel::SnapToEnds(0.93f), 1);

@@ -74,9 +74,13 @@ void DrawList::EndItem() {
     items_.pop_back();
 }
 
+DrawList::PixelVertex DrawList::MakePixelVertex(Vec2 p, const Color& c, Vec2 uv) const {
+  return {p.x,  p.y, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a * alpha_),
+          uv.x, uv.y};
+}
+
 uint32_t DrawList::AddPixelVertex(Vec2 p, const Color& c, Vec2 uv) {
-  vertices_.push_back({p.x, p.y, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b),
-                       ColorByte(c.a * alpha_), uv.x, uv.y});
+  vertices_.push_back(MakePixelVertex(p, c, uv));
   return uint32_t(vertices_.size() - 1);
 }
 
@@ -248,6 +252,51 @@ void DrawList::Triangles(const Affine& model, std::span<const Vertex> vertices,
       continue;
     indices_.insert(indices_.end(), {int(base) + a, int(base) + b, int(base) + c});
   }
+  EndItem();
+}
+
+namespace {
+bool SameAffine(const Affine& a, const Affine& b) {
+  return a.t == b.t && std::equal(&a.m[0][0], &a.m[0][0] + 9, &b.m[0][0]);
+}
+}  // namespace
+
+void DrawList::Triangles(const Affine& model, std::span<const Vertex> vertices,
+                         std::span<const int> indices, PixelMesh& kept, size_t unchangedVertices,
+                         size_t unchangedIndices) {
+  const Affine full = SpaceToPixels() * model;
+  if (!kept.built_ || kept.alpha_ != alpha_ || !SameAffine(kept.full_, full))
+    unchangedVertices = unchangedIndices = 0;
+  unchangedVertices = std::min({unchangedVertices, vertices.size(), kept.vertices_.size()});
+  // A dropped triangle shifts the kept indices against the ones handed over, and fewer
+  // vertices than before may leave a kept index pointing past them.
+  if (!kept.allIndices_ || vertices.size() < kept.vertices_.size())
+    unchangedIndices = 0;
+  unchangedIndices = std::min({unchangedIndices, indices.size(), kept.indices_.size()}) / 3 * 3;
+  kept.vertices_.resize(unchangedVertices);
+  for (size_t i = unchangedVertices; i < vertices.size(); ++i) {
+    const Vertex& v = vertices[i];
+    kept.vertices_.push_back(MakePixelVertex(ToPixels(full, v.position), v.color, v.uv));
+  }
+  kept.indices_.resize(unchangedIndices);
+  kept.allIndices_ = true;
+  const int count = int(vertices.size());
+  for (size_t i = unchangedIndices; i + 2 < indices.size(); i += 3) {
+    int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+    if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) {
+      kept.allIndices_ = false;
+      continue;
+    }
+    kept.indices_.insert(kept.indices_.end(), {a, b, c});
+  }
+  kept.built_ = true;
+  kept.alpha_ = alpha_;
+  kept.full_ = full;
+  BeginItem(nullptr);
+  const int base = int(vertices_.size());
+  vertices_.insert(vertices_.end(), kept.vertices_.begin(), kept.vertices_.end());
+  for (int index : kept.indices_)
+    indices_.push_back(base + index);
   EndItem();
 }
 

@@ -101,18 +101,28 @@ void LineRenderer::Draw(DrawList& list) {
   const float pixelsPerUnit = list.PixelsPerUnit(model);
   const Drawn look{local, scale,         startColor,      endColor,  startWidth, endWidth,
                    loop,  pixelsPerUnit, smoothTolerance, edgeShade, edgeWidth,  grain};
-  if (!(look == drawn_) || positions != drawnPoints_ || (!useWorldSpace && !local)) {
+  const bool rebuild = !(look == drawn_) || positions != drawnPoints_ || (!useWorldSpace && !local);
+  if (rebuild) {
     Rebuild(look);
     drawn_ = look;
     drawnPoints_ = positions;
   }
+  // The pixels of the last frame are moved over as they are where the line and the camera
+  // stayed put, and where the line only grew, all but its new end.
   if (dotSpacing > 0) {
-    list.Triangles(model, dotVertices_, dotIndices_);
+    const size_t keptVertices = rebuild ? 0 : dotVertices_.size();
+    const size_t keptIndices = rebuild ? 0 : dotIndices_.size();
+    list.Triangles(model, dotVertices_, dotIndices_, dotPixels_, keptVertices, keptIndices);
     return;
   }
+  auto draw = [&](const StrokeMesh& mesh, DrawList::PixelMesh& pixels) {
+    list.Triangles(model, mesh.vertices(), mesh.indices(), pixels,
+                   rebuild ? mesh.unchangedVertices() : mesh.vertices().size(),
+                   rebuild ? mesh.unchangedIndices() : mesh.indices().size());
+  };
   if (edgeShade > 0)
-    list.Triangles(model, edgeMesh_.vertices(), edgeMesh_.indices());
-  list.Triangles(model, mesh_.vertices(), mesh_.indices());
+    draw(edgeMesh_, edgePixels_);
+  draw(mesh_, pixels_);
 }
 
 std::pair<float, Color> LineRenderer::LookAt(float place, std::span<const float> along,

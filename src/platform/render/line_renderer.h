@@ -77,6 +77,8 @@ class LineRenderer : public Renderer {
 
   Drawn drawn_;
   std::vector<Vec3> drawnPoints_;
+  /// The meshes as the last frame's pixels.
+  DrawList::PixelMesh edgePixels_, pixels_, dotPixels_;
   /// The darker rim under the middle, when the line has one.
   StrokeMesh edgeMesh_;
   StrokeMesh mesh_;

@@ -265,6 +265,14 @@ class DrawList {
   /// A triangle strip (vertex i, i+1, i+2 form a triangle), optionally textured.
   void TriangleStrip(const Affine& model, std::span<const Vertex> vertices,
                      Texture* texture = nullptr);
+  class PixelMesh;
+  /// The same triangles, kept by the caller in `kept` as target pixels between frames. While
+  /// the model, the view, the motion and the alpha stay as they were the last time `kept` was
+  /// drawn, only the vertices and indices after the first `unchangedVertices` and
+  /// `unchangedIndices` (the part that is the same as then) are made again.
+  void Triangles(const Affine& model, std::span<const Vertex> vertices,
+                 std::span<const int> indices, PixelMesh& kept, size_t unchangedVertices,
+                 size_t unchangedIndices);
   class ShapeMesh;
   /// `sprite` mapped from its own box onto `box` (boxes and rounded boxes are drawn at `box`
   /// with their radius and outline in the model's units), tinted; `fillX` < 1 keeps only the
@@ -310,6 +318,7 @@ class DrawList {
   void BeginItem(Texture* texture);
   void EndItem();
   uint32_t AddPixelVertex(Vec2 pixel, const Color& c, Vec2 uv = {});
+  PixelVertex MakePixelVertex(Vec2 pixel, const Color& c, Vec2 uv) const;
   void FillPixelOutline(std::span<const Vec2> outline, const Color& color);
   void ClipItemsFrom(size_t firstItem, Vec2 a, Vec2 b, Vec2 inside);
   /// The items' indices in drawing order.
@@ -348,6 +357,20 @@ class DrawList::ShapeMesh {
   /// Indices into `vertices_`, and how many of them each drawn item takes.
   std::vector<int> indices_;
   std::vector<uint32_t> itemIndexCounts_;
+};
+
+/// Triangles in target pixels, kept by whoever draws them between frames (see the kept form
+/// of `DrawList::Triangles`).
+class DrawList::PixelMesh {
+ private:
+  friend class DrawList;
+  bool built_ = false;
+  float alpha_ = 1;
+  Affine full_;
+  std::vector<PixelVertex> vertices_;
+  std::vector<int> indices_;
+  /// Whether every index handed over was kept (none pointed outside the vertices).
+  bool allIndices_ = false;
 };
 
 /// Anything the render system draws (sprites, lines, text, skeletons, UI graphics). Each frame

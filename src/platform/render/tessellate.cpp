@@ -214,6 +214,7 @@ void StrokeMesh::Clear() {
   marks_.clear();
   vertices_.clear();
   indices_.clear();
+  unchangedVertices_ = unchangedIndices_ = 0;
 }
 
 bool StrokeMesh::SameSettings(const StrokeStyle& style, float pixelsPerUnit) const {
@@ -225,8 +226,11 @@ bool StrokeMesh::Update(std::span<const StrokePoint> points, const StrokeStyle& 
                         float pixelsPerUnit) {
   const bool same = SameSettings(style, pixelsPerUnit);
   if (same && points.size() == input_.size() &&
-      std::equal(points.begin(), points.end(), input_.begin(), SamePoint))
+      std::equal(points.begin(), points.end(), input_.begin(), SamePoint)) {
+    unchangedVertices_ = vertices_.size();
+    unchangedIndices_ = indices_.size();
     return false;
+  }
   size_t firstChanged = 0;
   // A closed stroke's closing segment ties its end to its start: it is tessellated whole.
   if (same && !style.closed) {
@@ -240,6 +244,8 @@ bool StrokeMesh::Update(std::span<const StrokePoint> points, const StrokeStyle& 
   pixelsPerUnit_ = std::max(pixelsPerUnit, 1e-6f);
   built_ = true;
   TruncateTo(firstChanged);
+  unchangedVertices_ = vertices_.size();
+  unchangedIndices_ = indices_.size();
   input_.assign(points.begin(), points.end());
   for (size_t i = firstChanged; i < points.size(); ++i)
     AddPoint(points[i], i);
@@ -247,6 +253,8 @@ bool StrokeMesh::Update(std::span<const StrokePoint> points, const StrokeStyle& 
   // A closing repeat of the first point would make a zero-length closing segment.
   if (style_.closed && p_.size() > 2 && (p_.front() - p_.back()).SqrLength() < 1e-4f * unit * unit)
     TruncateTo(raw_.back());
+  unchangedVertices_ = std::min(unchangedVertices_, vertices_.size());
+  unchangedIndices_ = std::min(unchangedIndices_, indices_.size());
   AddTail();
   return true;
 }

@@ -60,6 +60,9 @@ class StrokeMesh {
   const std::vector<int>& indices() const { return indices_; }
   /// Forgets the triangles; the next `Update` tessellates afresh.
   void Clear();
+  /// How many of the first vertices and indices the last `Update` left as they were.
+  size_t unchangedVertices() const { return unchangedVertices_; }
+  size_t unchangedIndices() const { return unchangedIndices_; }
 
  private:
   struct Mark {
@@ -89,6 +92,8 @@ class StrokeMesh {
   std::vector<Color> c_;
   std::vector<size_t> raw_;
   std::vector<Mark> marks_;
+  size_t unchangedVertices_ = 0;
+  size_t unchangedIndices_ = 0;
   std::vector<Vertex> vertices_;
   std::vector<int> indices_;
 };

@@ -150,5 +150,72 @@ TEST(StrokeMesh, ALineInItsObjectsSpaceFollowsItsTransformAsAFreshWorldLineWould
   }
 }
 
+// A line drawn again on a later frame hands over the pixels it kept, all of them until its
+// body or the camera moves, the bodies' motion between steps shifts it or its alpha changes,
+// those of its old part as it grows or loses its end: each time it draws exactly what a line
+// that never drew before draws in its place.
+TEST(StrokeMesh, ALineKeptInPixelsFollowsAMovedBodyAndAMovedCamera) {
+  Harness h;
+  const std::vector<Vec3> path = {{0, 0, 0},    {1, 0.5f, 0}, {2, -0.2f, 0},
+                                  {2.5f, 1, 0}, {3, 1.2f, 0}, {3.2f, 0.4f, 0}};
+  auto inkLine = [&](const char* name, size_t points) {
+    auto* line = GameObject::Create(name)->AddComponent<LineRenderer>();
+    line->useWorldSpace = false;
+    line->positions.assign(path.begin(), path.begin() + long(points));
+    line->startWidth = line->endWidth = 0.3f;
+    line->edgeShade = 0.4f;
+    line->grain = 0.1f;
+    return line;
+  };
+  LineRenderer* line = inkLine("Stroke", 4);
+  View moved = TestView();
+  moved.worldToPixels.t = {230, 180, 0};
+  struct Frame {
+    const char* change;
+    size_t points;
+    Vec3 position;
+    View view;
+    Affine motion;
+    float alpha;
+  };
+  const Affine between = Affine::Trs({0.1f, 0.05f, 0}, Quat{}, {1, 1, 1});
+  const Frame frames[] = {
+      {"first frame", 4, {0, 0, 0}, TestView(), Affine{}, 1},
+      {"nothing changed", 4, {0, 0, 0}, TestView(), Affine{}, 1},
+      {"grew", 6, {0, 0, 0}, TestView(), Affine{}, 1},
+      {"lost its end", 5, {0, 0, 0}, TestView(), Affine{}, 1},
+      {"body moved", 5, {0.75f, -1, 0}, TestView(), Affine{}, 1},
+      {"camera moved", 5, {0.75f, -1, 0}, moved, Affine{}, 1},
+      {"moved between steps", 5, {0.75f, -1, 0}, moved, between, 1},
+      {"faded", 5, {0.75f, -1, 0}, moved, Affine{}, 0.5f},
+  };
+  DrawList list(TestView());
+  for (const Frame& frame : frames) {
+    SCOPED_TRACE(frame.change);
+    line->positions.assign(path.begin(), path.begin() + long(frame.points));
+    line->transform().SetPosition(frame.position);
+    LineRenderer* fresh = inkLine("Fresh", frame.points);
+    fresh->transform().SetPosition(frame.position);
+    auto draw = [&](DrawList& into, Renderer& renderer) {
+      into.Reset(frame.view);
+      into.SetMotion(frame.motion);
+      into.SetAlpha(frame.alpha);
+      renderer.Draw(into);
+      Triangles t;
+      into.PixelTriangles(t.vertices, t.indices);
+      return t;
+    };
+    DrawList freshList(frame.view);
+    Triangles kept = draw(list, *line), expected = draw(freshList, *fresh);
+    ASSERT_FALSE(expected.indices.empty());
+    ASSERT_EQ(kept.indices, expected.indices);
+    ASSERT_EQ(kept.vertices.size(), expected.vertices.size());
+    for (size_t i = 0; i < kept.vertices.size(); ++i) {
+      ASSERT_EQ(kept.vertices[i].position, expected.vertices[i].position) << i;
+      ASSERT_EQ(kept.vertices[i].color, expected.vertices[i].color) << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ink

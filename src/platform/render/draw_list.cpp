@@ -265,7 +265,21 @@ void DrawList::Triangles(const Affine& model, std::span<const Vertex> vertices,
                          std::span<const int> indices, PixelMesh& kept, size_t unchangedVertices,
                          size_t unchangedIndices) {
   const Affine full = SpaceToPixels() * model;
-  if (!kept.built_ || kept.alpha_ != alpha_ || !SameAffine(kept.full_, full))
+  const bool seen = kept.seen_;
+  const bool still = seen && kept.alpha_ == alpha_ && SameAffine(kept.full_, full);
+  kept.seen_ = true;
+  kept.alpha_ = alpha_;
+  kept.full_ = full;
+  // What moves from frame to frame is transformed anyway: copying it into the kept pixels
+  // too would only cost. It is kept again from the first frame it stays put.
+  if (seen && !still) {
+    kept.built_ = false;
+    kept.vertices_.clear();
+    kept.indices_.clear();
+    Triangles(model, vertices, indices);
+    return;
+  }
+  if (!kept.built_)
     unchangedVertices = unchangedIndices = 0;
   unchangedVertices = std::min({unchangedVertices, vertices.size(), kept.vertices_.size()});
   // A dropped triangle shifts the kept indices against the ones handed over, and fewer
@@ -290,8 +304,6 @@ void DrawList::Triangles(const Affine& model, std::span<const Vertex> vertices,
     kept.indices_.insert(kept.indices_.end(), {a, b, c});
   }
   kept.built_ = true;
-  kept.alpha_ = alpha_;
-  kept.full_ = full;
   BeginItem(nullptr);
   const int base = int(vertices_.size());
   vertices_.insert(vertices_.end(), kept.vertices_.begin(), kept.vertices_.end());

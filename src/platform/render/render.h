@@ -269,7 +269,8 @@ class DrawList {
   /// The same triangles, kept by the caller in `kept` as target pixels between frames. While
   /// the model, the view, the motion and the alpha stay as they were the last time `kept` was
   /// drawn, only the vertices and indices after the first `unchangedVertices` and
-  /// `unchangedIndices` (the part that is the same as then) are made again.
+  /// `unchangedIndices` (the part that is the same as then) are made again; while they change,
+  /// nothing is kept.
   void Triangles(const Affine& model, std::span<const Vertex> vertices,
                  std::span<const int> indices, PixelMesh& kept, size_t unchangedVertices,
                  size_t unchangedIndices);
@@ -364,6 +365,8 @@ class DrawList::ShapeMesh {
 class DrawList::PixelMesh {
  private:
   friend class DrawList;
+  /// Whether it was drawn at all, and whether `vertices_` and `indices_` hold that drawing.
+  bool seen_ = false;
   bool built_ = false;
   float alpha_ = 1;
   Affine full_;

@@ -186,6 +186,9 @@ TEST(StrokeMesh, ALineKeptInPixelsFollowsAMovedBodyAndAMovedCamera) {
       {"lost its end", 5, {0, 0, 0}, TestView(), Affine{}, 1},
       {"body moved", 5, {0.75f, -1, 0}, TestView(), Affine{}, 1},
       {"camera moved", 5, {0.75f, -1, 0}, moved, Affine{}, 1},
+      {"stayed where it moved", 5, {0.75f, -1, 0}, moved, Affine{}, 1},
+      {"grew again", 6, {0.75f, -1, 0}, moved, Affine{}, 1},
+      {"nothing changed again", 6, {0.75f, -1, 0}, moved, Affine{}, 1},
       {"moved between steps", 5, {0.75f, -1, 0}, moved, between, 1},
       {"faded", 5, {0.75f, -1, 0}, moved, Affine{}, 0.5f},
   };

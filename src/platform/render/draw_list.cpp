@@ -238,28 +238,37 @@ void DrawList::StrokeRoundedBox(const Affine& model, const Rect& box, float radi
 // ---------------------------------------------------------------------------------------------
 // Triangles and textures
 
-void DrawList::Triangles(const Affine& model, std::span<const Vertex> vertices,
-                         std::span<const int> indices, Texture* texture) {
-  Affine full = SpaceToPixels() * model;
-  BeginItem(texture);
-  uint32_t base = uint32_t(vertices_.size());
-  for (const Vertex& v : vertices)
-    AddPixelVertex(ToPixels(full, v.position), v.color, v.uv);
-  int count = int(vertices.size());
+namespace {
+// Appends the triples of `indices` that lie within `count` vertices, moved by `base`; a
+// triangle that points outside them is left out. Returns whether all of them were kept.
+bool AppendTriangles(std::span<const int> indices, int count, int base, std::vector<int>& out) {
+  bool all = true;
   for (size_t i = 0; i + 2 < indices.size(); i += 3) {
     int a = indices[i], b = indices[i + 1], c = indices[i + 2];
-    if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count)
+    if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) {
+      all = false;
       continue;
-    indices_.insert(indices_.end(), {int(base) + a, int(base) + b, int(base) + c});
+    }
+    out.insert(out.end(), {base + a, base + b, base + c});
   }
-  EndItem();
+  return all;
 }
 
-namespace {
 bool SameAffine(const Affine& a, const Affine& b) {
   return a.t == b.t && std::equal(&a.m[0][0], &a.m[0][0] + 9, &b.m[0][0]);
 }
 }  // namespace
+
+void DrawList::Triangles(const Affine& model, std::span<const Vertex> vertices,
+                         std::span<const int> indices, Texture* texture) {
+  Affine full = SpaceToPixels() * model;
+  BeginItem(texture);
+  const int base = int(vertices_.size());
+  for (const Vertex& v : vertices)
+    AddPixelVertex(ToPixels(full, v.position), v.color, v.uv);
+  AppendTriangles(indices, int(vertices.size()), base, indices_);
+  EndItem();
+}
 
 void DrawList::Triangles(const Affine& model, std::span<const Vertex> vertices,
                          std::span<const int> indices, PixelMesh& kept, size_t unchangedVertices,
@@ -293,16 +302,8 @@ void DrawList::Triangles(const Affine& model, std::span<const Vertex> vertices,
     kept.vertices_.push_back(MakePixelVertex(ToPixels(full, v.position), v.color, v.uv));
   }
   kept.indices_.resize(unchangedIndices);
-  kept.allIndices_ = true;
-  const int count = int(vertices.size());
-  for (size_t i = unchangedIndices; i + 2 < indices.size(); i += 3) {
-    int a = indices[i], b = indices[i + 1], c = indices[i + 2];
-    if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) {
-      kept.allIndices_ = false;
-      continue;
-    }
-    kept.indices_.insert(kept.indices_.end(), {a, b, c});
-  }
+  kept.allIndices_ =
+      AppendTriangles(indices.subspan(unchangedIndices), int(vertices.size()), 0, kept.indices_);
   kept.built_ = true;
   BeginItem(nullptr);
   const int base = int(vertices_.size());

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/content/json.h"
+#include "support/catalogue_place.h"
 #include "support/run_binary.h"
 
 namespace ink {
@@ -19,9 +20,10 @@ TEST(ShooterLevels, ALineThatMissesTheLineOfFireLosesAndTheHintWins) {
   std::ofstream(beside) << R"({"points": [[-3.5, 1.0], [-3.2, 0.6], [-2.9, 0.2], [-2.6, -0.2],
                                          [-2.4, -0.6], [-2.2, -1.0]]})";
   for (int level : {13, 14, 15, 16, 21}) {
+    const std::string place = std::to_string(test::CataloguePlaceOf(level));
     for (const std::string& stroke : {beside.string(), std::string("hint")}) {
-      auto r = test::RunGameBinary("--headless --data-dir " + data.string() + " --level " +
-                                   std::to_string(level) + " --stroke " + stroke + " --report");
+      auto r = test::RunGameBinary("--headless --data-dir " + data.string() + " --level " + place +
+                                   " --stroke " + stroke + " --report");
       ASSERT_EQ(r.exitCode, 0) << r.out;
       auto report = ParseJson(r.out);
       ASSERT_TRUE(report && report->is_object()) << r.out;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/catalogue_place.h"
 #include "support/run_binary.h"
 
 namespace ink {
@@ -67,11 +68,13 @@ TEST_F(LevelMeasure, ARecordedFingerprintHoldsFromRunToRunAndAChangedOneFails) {
 }
 
 TEST_F(LevelMeasure, AHintThatASlipLosesFailsAndNamesTheSlips) {
-  // Level 44 as it was before its post: the line balanced on the character's head.
-  auto run = Check("--resources " + std::string(INK_TEST_FIXTURES) + "/tools/fragile 44");
+  // level44 as it was before its post: the line balanced on the character's head.
+  const std::string place = std::to_string(test::CataloguePlaceOf(44));
+  auto run = Check("--resources " + std::string(INK_TEST_FIXTURES) + "/tools/fragile " + place);
   EXPECT_EQ(run.exitCode, 1) << run.out;
   EXPECT_NE(run.out.find("won 3.07 s"), std::string::npos) << "the hint itself wins: " << run.out;
-  EXPECT_NE(run.out.find("level 44 wins with its hint drawn as a hand would"), std::string::npos)
+  EXPECT_NE(run.out.find("level " + place + " wins with its hint drawn as a hand would"),
+            std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("under 80 %: a slip loses it (lost with shift right"), std::string::npos)
       << run.out;

@@ -23,6 +23,7 @@
 #include "session/level_controller.h"
 #include "session/losing_hit.h"
 #include "session/result_presentation.h"
+#include "support/catalogue_place.h"
 
 namespace ink {
 namespace {
@@ -192,20 +193,21 @@ TEST_F(Decided, ATimeScaleSetByAnythingElseDuringTheSlowMotionIsLeftAlone) {
 
 struct LostLevel {
   const char* how;
-  int level;
+  /// The template's number: the test follows the level wherever the catalogue places it.
+  int prefab;
   // Something reached the character, rather than the countdown ending on an unmet goal.
   bool struck;
 };
 
 void PrintTo(const LostLevel& c, std::ostream* os) {
-  *os << "level " << c.level << ", " << c.how;
+  *os << "level" << c.prefab << ", " << c.how;
 }
 
 class ALoss : public Decided, public testing::WithParamInterface<LostLevel> {};
 
 TEST_P(ALoss, ShowsItsLoseEffectButShakesAndSlowsOnlyWhenTheCharacterWasStruck) {
   const LostLevel& c = GetParam();
-  Play(c.level, AutoplayStroke::Kind::kTap);
+  Play(test::CataloguePlaceOf(c.prefab), AutoplayStroke::Kind::kTap);
   ASSERT_FALSE(session->win) << c.how;
   EXPECT_EQ(session->lostByCountdown, !c.struck) << c.how;
   GameObject* effect = session->levelController->effectLose.get();
@@ -236,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(ByAHitAndByTheCountdown, ALoss,
                                                    false}));
 
 struct WonLevel {
-  int level;
+  /// The template's number, as for a loss.
+  int prefab;
   // The card has to shrink to keep this level's characters in sight.
   bool compact;
 };
@@ -244,7 +247,7 @@ struct WonLevel {
 class AWin : public Decided, public testing::WithParamInterface<WonLevel> {};
 
 TEST_P(AWin, ThrowsConfettiThatEndsAndTheCardPopsInOnTimeClearOfTheCharacters) {
-  Play(GetParam().level, AutoplayStroke::Kind::kHint);
+  Play(test::CataloguePlaceOf(GetParam().prefab), AutoplayStroke::Kind::kHint);
   ResultPanel* result = session->resultPanel.get();
   ASSERT_TRUE(result && result->card);
   Ref<ParticleBurst> confetti =

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "data/data_param.h"
 #include "data/datacontroller.h"
 #include "persistence_fixture.h"
@@ -8,6 +13,7 @@
 #include "platform/content/json.h"
 #include "platform/content/resources.h"
 #include "platform/net/web.h"
+#include "support/catalogue_place.h"
 #include "support/local_http_server.h"
 
 namespace ink {
@@ -196,6 +202,25 @@ TEST_F(Catalogue, ShippedFirstSceneHoldsThePersistenceController) {
   EXPECT_EQ(Datacontroller::instance->urlAdroid, "");
   h.Step();
   ExpectBuiltIn("Loading scene");
+}
+
+// A reorder that drops or repeats a template loses a level without any level failing its check;
+// and the tutorials are shown by place, so their templates must stay at the first three.
+TEST(BuiltInCatalogue, PlaysEveryTemplateOnceAndTheTutorialLevelsFirst) {
+  std::vector<int> templates;
+  for (const auto& file : std::filesystem::directory_iterator(
+           std::filesystem::path(INK_SOURCE_DIR) / "resources/AllLevel")) {
+    std::string name = file.path().stem().string();
+    if (file.path().extension() == ".json" && name.rfind("level", 0) == 0)
+      templates.push_back(std::stoi(name.substr(5)));
+  }
+  std::sort(templates.begin(), templates.end());
+  std::vector<int> listed = BuiltInPrefabs();
+  std::vector<int> sorted = listed;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, templates);
+  for (int prefab : {1, 2, 3})
+    EXPECT_EQ(test::CataloguePlaceOf(prefab), prefab);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "data/ink_stars.h"
 #include "persistence_fixture.h"
 #include "platform/base/log.h"
+#include "platform/content/json.h"
 #include "platform/storage/settings_store.h"
 
 namespace ink {

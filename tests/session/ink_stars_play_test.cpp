@@ -12,6 +12,7 @@
 #include "platform/core/game_object.h"
 #include "platform/host/harness.h"
 #include "platform/render/line_renderer.h"
+#include "platform/ui/ui_controls.h"
 #include "screens/star_row.h"
 #include "session/game_controller.h"
 #include "session/level_controller.h"

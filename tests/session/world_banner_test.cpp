@@ -17,6 +17,7 @@
 #include "platform/render/alpha_group.h"
 #include "platform/storage/settings_store.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_controls.h"
 #include "screens/text_need_translate.h"
 #include "session/card_placement.h"
 #include "session/game_controller.h"

@@ -4,7 +4,7 @@
 // the time to the menu. Needs build/web (scripts/web.sh builds it) and Debian's chromium.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -34,6 +34,7 @@ let page;
 let cdp;
 let profile;
 let oversized;
+let shorter;
 
 function toScreen([x, y]) {
   return { x: phone.width / 2 + x * pixelsPerUnit, y: phone.height / 2 - y * pixelsPerUnit };
@@ -120,8 +121,17 @@ before(async () => {
   oversized = mkdtempSync(join(tmpdir(), 'inkguard-oversized-'));
   const info = Array.from({ length: 40_000 }, (_, i) => ({ level: i + 1, prefab: 1 }));
   writeFileSync(join(oversized, 'catalogue.json'), JSON.stringify({ version: '9', info }));
+  // The sample server with a catalogue of the built-in one's first twelve levels, so that the
+  // page shows which of the two it plays whatever size the built-in catalogue grows to.
+  shorter = mkdtempSync(join(tmpdir(), 'inkguard-server-'));
+  cpSync(join(source, 'tools/server_sample'), shorter, { recursive: true });
+  const builtIn = JSON.parse(readFileSync(join(source, 'resources/TextAsset/LevelAndroid.json')));
+  writeFileSync(
+    join(shorter, 'catalogue.json'),
+    JSON.stringify({ ...builtIn, info: builtIn.info.slice(0, 12) }),
+  );
   server = await startServer(webDir, 0, '127.0.0.1', {
-    '/server/': join(source, 'tools/server_sample'),
+    '/server/': shorter,
     '/oversized/': oversized,
   });
   profile = mkdtempSync(join(tmpdir(), 'inkguard-browser-'));
@@ -147,7 +157,7 @@ before(async () => {
 after(async () => {
   await context?.close();
   server?.close();
-  for (const folder of [profile, oversized])
+  for (const folder of [profile, oversized, shorter])
     if (folder) rmSync(folder, { recursive: true, force: true });
 });
 
@@ -195,15 +205,14 @@ test('a phone plays level 1 to its win with a finger and keeps the progress over
   assert.equal((await status()).unlocked, won.unlocked);
 });
 
-// The catalogue comes through the browser's fetch: the sample server's has fewer levels than the
+// The catalogue comes through the browser's fetch: the served one has fewer levels than the
 // built-in one.
 test("a catalogue server of the page's own origin is fetched through the browser", async () => {
   const { port } = server.address();
   await page.goto(`http://127.0.0.1:${port}/inkguard.html`);
   await waitStatus('scene', 'Menu');
   const builtIn = (await status()).levels;
-  const sample = join(source, 'tools/server_sample/catalogue.json');
-  const served = String(JSON.parse(readFileSync(sample)).info.length);
+  const served = String(JSON.parse(readFileSync(join(shorter, 'catalogue.json'))).info.length);
   assert.notEqual(served, builtIn);
   await page.goto(`http://127.0.0.1:${port}/inkguard.html?server=/server/`);
   await waitStatus('scene', 'Menu');

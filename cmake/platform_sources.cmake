@@ -22,9 +22,10 @@ endfunction()
 # a web page the folder its data package unpacks to.
 if(EMSCRIPTEN)
   set(INK_RESOURCES_AT_RUN /resources)
-  # The browser compiler's standard library has coroutines as a technical specification only
-  # (platform/base/coroutine.h); it warns at every use that it will drop them. Its -Wall also
-  # warns of an Update(...) beside the components' Update(), which the desktop's does not.
+  # The browser compiler's standard library has coroutines only as an early draft in
+  # std::experimental (platform/base/coroutine.h); it warns at every use that it will drop them.
+  # Its -Wall also warns of an Update(...) beside the components' Update(), which the desktop's
+  # does not.
   add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-overloaded-virtual)
   # The libraries are built static for the page, and their packages name them so.
   foreach(lib SDL2 SDL2_ttf SDL2_image SDL2_mixer)

@@ -1,7 +1,7 @@
 #pragma once
 
 // C++20 coroutines under their standard names. An older standard library (the one the browser
-// build's compiler ships) has them only as the technical specification in std::experimental;
+// build's compiler ships) has them only as an early draft in std::experimental;
 // the compiler finds them there by itself, and these names let the code say std:: throughout.
 #if __has_include(<coroutine>)
 #include <coroutine>

@@ -66,7 +66,7 @@ constexpr float kGrowSeconds = 0.08f;
 
 }  // namespace
 
-void BurstSpec::Fields(FieldVisitor& v) {
+void BurstShape::Fields(FieldVisitor& v) {
   v.Field("count", count);
   v.Field("emitBox", emitBox);
   v.Field("direction", direction);
@@ -86,42 +86,43 @@ void BurstSpec::Fields(FieldVisitor& v) {
 
 // ---------------------------------------------------------------------------------------------
 
-void ParticleSet::Emit(const BurstSpec& spec, Vec2 origin) {
-  SplitMix random(static_cast<uint64_t>(static_cast<uint32_t>(spec.seed)) * 0x100000001ull +
+void ParticleSet::Emit(const BurstShape& burst, Vec2 origin) {
+  SplitMix random(static_cast<uint64_t>(static_cast<uint32_t>(burst.seed)) * 0x100000001ull +
                   draws_++);
-  int count = std::clamp(spec.count, 0, BurstSpec::kMaxCount);
-  count = std::min<int>(count, BurstSpec::kMaxCount - static_cast<int>(particles_.size()));
-  Vec2 life{std::max(spec.lifetime.x, 0.01f), std::max(spec.lifetime.y, 0.01f)};
+  int count = std::clamp(burst.count, 0, BurstShape::kMaxCount);
+  count = std::min<int>(count, BurstShape::kMaxCount - static_cast<int>(particles_.size()));
+  Vec2 life{std::max(burst.lifetime.x, 0.01f), std::max(burst.lifetime.y, 0.01f)};
   for (int i = 0; i < count; ++i) {
     Particle p;
-    p.position = origin + Vec2{(random.Unit() - 0.5f) * spec.emitBox.x,
-                               (random.Unit() - 0.5f) * spec.emitBox.y};
-    float heading = (spec.direction + (random.Unit() - 0.5f) * spec.spread) * kDeg2Rad;
-    float speed = random.Between(spec.speed);
+    p.position = origin + Vec2{(random.Unit() - 0.5f) * burst.emitBox.x,
+                               (random.Unit() - 0.5f) * burst.emitBox.y};
+    float heading = (burst.direction + (random.Unit() - 0.5f) * burst.spread) * kDeg2Rad;
+    float speed = random.Between(burst.speed);
     p.velocity = {std::cos(heading) * speed, std::sin(heading) * speed};
     p.angle = random.Unit() * 360;
-    p.spin = (random.Unit() * 2 - 1) * spec.spin;
+    p.spin = (random.Unit() * 2 - 1) * burst.spin;
     p.life = random.Between(life);
-    p.size = random.Between(spec.size);
+    p.size = random.Between(burst.size);
     p.phase = random.Unit() * 2 * kPi;
     float kind = random.Unit();
-    p.shape = kind < spec.starShare                   ? ParticleShape::kStar
-              : kind < spec.starShare + spec.dotShare ? ParticleShape::kDot
-                                                      : ParticleShape::kPaper;
-    p.color = spec.colors.empty()
-                  ? Color{1, 1, 1, 1}
-                  : spec.colors[std::min(spec.colors.size() - 1,
-                                         static_cast<size_t>(random.Unit() * spec.colors.size()))];
+    p.shape = kind < burst.starShare                    ? ParticleShape::kStar
+              : kind < burst.starShare + burst.dotShare ? ParticleShape::kDot
+                                                        : ParticleShape::kPaper;
+    p.color =
+        burst.colors.empty()
+            ? Color{1, 1, 1, 1}
+            : burst.colors[std::min(burst.colors.size() - 1,
+                                    static_cast<size_t>(random.Unit() * burst.colors.size()))];
     particles_.push_back(p);
   }
 }
 
-void ParticleSet::Advance(float seconds, const BurstSpec& spec) {
+void ParticleSet::Advance(float seconds, const BurstShape& burst) {
   if (seconds <= 0 || particles_.empty())
     return;
-  float keep = std::exp(-std::max(spec.drag, 0.0f) * seconds);
+  float keep = std::exp(-std::max(burst.drag, 0.0f) * seconds);
   for (Particle& p : particles_) {
-    p.velocity.y -= spec.gravity * seconds;
+    p.velocity.y -= burst.gravity * seconds;
     p.velocity = p.velocity * keep;
     p.position = p.position + p.velocity * seconds;
     p.angle += p.spin * seconds;

@@ -15,7 +15,7 @@ namespace ink {
 
 /// How a burst throws its particles. Lengths are in the units of the emitting object's local
 /// space (world units in the world, canvas units under a canvas), times in seconds.
-struct BurstSpec {
+struct BurstShape {
   /// Particles per burst; a burst never holds more than `kMaxCount`.
   int32_t count = 40;
   static constexpr int32_t kMaxCount = 600;
@@ -70,9 +70,9 @@ struct Particle {
 class ParticleSet {
  public:
   /// Adds one burst's particles around `origin`.
-  void Emit(const BurstSpec& spec, Vec2 origin = {});
+  void Emit(const BurstShape& burst, Vec2 origin = {});
   /// Moves every particle on by `seconds` and drops those whose life is over.
-  void Advance(float seconds, const BurstSpec& spec);
+  void Advance(float seconds, const BurstShape& burst);
   void Clear();
 
   std::span<const Particle> particles() const { return particles_; }
@@ -100,7 +100,7 @@ class ParticleSet {
 class ParticleBurst : public Renderer {
   INK_COMPONENT(ParticleBurst)
  public:
-  BurstSpec burst;
+  BurstShape burst;
   bool playOnEnable = true;
   /// Goes on while the game's time is stopped or slowed.
   bool unscaledTime = false;

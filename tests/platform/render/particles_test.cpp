@@ -14,26 +14,26 @@
 namespace ink {
 namespace {
 
-BurstSpec Spec(int count, Vec2 lifetime) {
-  BurstSpec spec;
-  spec.count = count;
-  spec.lifetime = lifetime;
-  spec.colors = {{1, 0, 0, 1}, {0, 0, 1, 1}};
-  return spec;
+BurstShape Shape(int count, Vec2 lifetime) {
+  BurstShape shape;
+  shape.count = count;
+  shape.lifetime = lifetime;
+  shape.colors = {{1, 0, 0, 1}, {0, 0, 1, 1}};
+  return shape;
 }
 
 TEST(ParticleSet, EveryParticleEndsByTheLongestLifeAndTheMemoryGoesBack) {
-  BurstSpec spec = Spec(50, {0.5f, 0.9f});
+  BurstShape shape = Shape(50, {0.5f, 0.9f});
   ParticleSet set;
-  set.Emit(spec);
+  set.Emit(shape);
   size_t before = set.particles().size();
   ASSERT_EQ(before, 50u);
   for (float t = 0.05f; t < 0.475f; t += 0.05f) {
-    set.Advance(0.05f, spec);
+    set.Advance(0.05f, shape);
     EXPECT_EQ(set.particles().size(), 50u) << "no particle may end before the shortest life";
   }
   for (int i = 0; i < 9; ++i) {
-    set.Advance(0.05f, spec);
+    set.Advance(0.05f, shape);
     EXPECT_LE(set.particles().size(), before);
     before = set.particles().size();
   }
@@ -48,23 +48,23 @@ TEST(ParticleSet, ABurstHoldsAtMostItsCapWhateverItIsAskedFor) {
     size_t held;
   };
   for (Case c : {Case{-5, 1, 0}, Case{0, 3, 0}, Case{40, 1, 40}, Case{40, 3, 120},
-                 Case{100000, 1, BurstSpec::kMaxCount}, Case{250, 4, BurstSpec::kMaxCount}}) {
+                 Case{100000, 1, BurstShape::kMaxCount}, Case{250, 4, BurstShape::kMaxCount}}) {
     ParticleSet set;
     for (int i = 0; i < c.bursts; ++i)
-      set.Emit(Spec(c.count, {1, 1}));
+      set.Emit(Shape(c.count, {1, 1}));
     EXPECT_EQ(set.particles().size(), c.held) << c.count << " x" << c.bursts;
   }
 }
 
 TEST(ParticleSet, TheThrowKeepsToItsConeSpeedsAndBoxAndGravityPullsItDown) {
-  BurstSpec spec = Spec(200, {2, 2});
-  spec.direction = 90;
-  spec.spread = 60;
-  spec.speed = {3, 5};
-  spec.emitBox = {2, 1};
-  spec.drag = 0;
+  BurstShape shape = Shape(200, {2, 2});
+  shape.direction = 90;
+  shape.spread = 60;
+  shape.speed = {3, 5};
+  shape.emitBox = {2, 1};
+  shape.drag = 0;
   ParticleSet set;
-  set.Emit(spec, {10, 20});
+  set.Emit(shape, {10, 20});
   for (const Particle& p : set.particles()) {
     float heading = std::atan2(p.velocity.y, p.velocity.x) * kRad2Deg;
     EXPECT_GE(heading, 60 - 1e-3f);
@@ -75,19 +75,19 @@ TEST(ParticleSet, TheThrowKeepsToItsConeSpeedsAndBoxAndGravityPullsItDown) {
     EXPECT_LE(std::abs(p.position.y - 20), 0.5f);
   }
   Particle first = set.particles().front();
-  set.Advance(0.5f, spec);
-  EXPECT_NEAR(set.particles().front().velocity.y, first.velocity.y - spec.gravity * 0.5f, 1e-4f);
+  set.Advance(0.5f, shape);
+  EXPECT_NEAR(set.particles().front().velocity.y, first.velocity.y - shape.gravity * 0.5f, 1e-4f);
   EXPECT_NEAR(set.particles().front().velocity.x, first.velocity.x, 1e-5f);
 }
 
 TEST(ParticleSet, TheSeedDecidesTheBurstAndTheSharesDecideTheShapes) {
   auto shapes = [](float stars, float dots, int seed) {
-    BurstSpec spec = Spec(120, {1, 1});
-    spec.starShare = stars;
-    spec.dotShare = dots;
-    spec.seed = seed;
+    BurstShape shape = Shape(120, {1, 1});
+    shape.starShare = stars;
+    shape.dotShare = dots;
+    shape.seed = seed;
     ParticleSet set;
-    set.Emit(spec);
+    set.Emit(shape);
     return std::vector<Particle>(set.particles().begin(), set.particles().end());
   };
   auto count = [](const std::vector<Particle>& ps, ParticleShape s) {
@@ -128,7 +128,7 @@ class ParticleBurstTest : public testing::Test {
     GameObject* go = GameObject::Create("Burst");
     go->SetActive(false);
     auto* burst = go->AddComponent<ParticleBurst>();
-    burst->burst = Spec(30, {0.3f, 0.5f});
+    burst->burst = Shape(30, {0.3f, 0.5f});
     burst->destroyWhenDone = destroyWhenDone;
     go->SetActive(true);
     return burst;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -132,8 +133,12 @@ FrameTimes Play(int level, bool scribble) {
 }  // namespace
 }  // namespace ink
 
-int main() {
+// With an argument only that part runs, for a profiler: a level number plays that level with
+// its hint, "scribble" plays the scribble.
+int main(int argc, char** argv) {
   using namespace ink;
+  const std::string only = argc > 1 ? argv[1] : "";
+  const bool allLevels = only.empty(), scribbleToo = only.empty() || only == "scribble";
   std::printf("%-22s %8s %8s %8s %8s %7s  %s\n", "level", "median", "worst", "release", "after",
               "frames", "outcome");
   double worstMedian = 0;
@@ -146,16 +151,18 @@ int main() {
                 worst * 1e3, t.release * 1e3, Median(t.played) * 1e3, t.frames.size(),
                 outcome.c_str());
   };
-  int levels = 1;
-  for (int level = 1; level <= levels; ++level) {
+  int first = allLevels ? 1 : std::atoi(only.c_str()), last = first;
+  for (int level = first; level >= 1 && level <= last; ++level) {
     FrameTimes t = Play(level, false);
-    if (level == 1)
-      levels = t.catalogueSize;
+    if (allLevels && level == 1)
+      last = t.catalogueSize;
     row("level " + std::to_string(level) + " hint", t);
   }
-  FrameTimes scribble = Play(kScribbleLevel, true);
-  row("level " + std::to_string(kScribbleLevel) + " scribble", scribble);
-  std::printf("scribble of %zu points (asked for %zu)\n", scribble.strokePoints, kScribblePoints);
+  if (scribbleToo) {
+    FrameTimes scribble = Play(kScribbleLevel, true);
+    row("level " + std::to_string(kScribbleLevel) + " scribble", scribble);
+    std::printf("scribble of %zu points (asked for %zu)\n", scribble.strokePoints, kScribblePoints);
+  }
   std::printf("ratio %.2f\n", worstMedian / kBudgetSeconds);
   return 0;
 }

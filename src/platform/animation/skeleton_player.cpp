@@ -212,13 +212,16 @@ void SkeletonPlayer::ForEachPicture(F&& f) const {
 void SkeletonPlayer::Draw(DrawList& list) {
   // The list already carries the fade of the alpha groups above.
   const auto& slotColors = pose().slotColors();
+  if (slotMeshes_.size() < slotColors.size())
+    slotMeshes_.resize(slotColors.size());
   ForEachPicture([&](size_t slot, const Affine& model) {
     const Color& c = slotColors[slot];
     Color tint{color.r * c.r, color.g * c.g, color.b * c.b, color.a * c.a};
     if (tint.a * list.alpha() <= 0)
       return;
     const Sprite& sprite = data_->slots[slot].sprite;
-    list.DrawSprite(model, sprite, sprite.LocalRect(), tint);
+    list.DrawSprite(model, sprite, sprite.LocalRect(), tint, 1,
+                    slot < slotMeshes_.size() ? &slotMeshes_[slot] : nullptr);
   });
 }
 

@@ -127,6 +127,9 @@ class SkeletonPlayer : public Renderer {
   uint64_t nextSerial_ = 1;
   mutable SkeletonPose pose_;
   mutable bool poseDirty_ = true;
+  /// What each slot's picture was last drawn with: a part that only turns with its bone keeps
+  /// its triangles.
+  std::vector<DrawList::ShapeMesh> slotMeshes_;
 };
 
 }  // namespace ink

@@ -270,47 +270,70 @@ void DrawList::Triangles(const Affine& model, std::span<const Vertex> vertices,
   EndItem();
 }
 
+DrawList::KeptPixels& DrawList::Writable(std::shared_ptr<KeptPixels>& kept, bool keepContents) {
+  if (!kept)
+    kept = std::make_shared<KeptPixels>();
+  else if (kept.use_count() > 1)
+    kept = keepContents ? std::make_shared<KeptPixels>(*kept) : std::make_shared<KeptPixels>();
+  return *kept;
+}
+
+void DrawList::AddKeptItems(const std::shared_ptr<KeptPixels>& kept,
+                            std::span<const uint32_t> counts) {
+  const int clip = clipStack_.empty() ? -1 : clipStack_.back();
+  bool held = false;
+  uint32_t first = 0;
+  for (uint32_t count : counts) {
+    if (count > 0) {
+      if (!held)
+        kept_.push_back(kept);
+      held = true;
+      items_.push_back({order_, sequence_, nullptr, clip, first, count, int(kept_.size() - 1)});
+    }
+    ++sequence_;
+    first += count;
+  }
+}
+
 void DrawList::Triangles(const Affine& model, std::span<const Vertex> vertices,
                          std::span<const int> indices, PixelMesh& kept, size_t unchangedVertices,
                          size_t unchangedIndices) {
   const Affine full = SpaceToPixels() * model;
-  const bool seen = kept.seen_;
-  const bool still = seen && kept.alpha_ == alpha_ && SameAffine(kept.full_, full);
-  kept.seen_ = true;
-  kept.alpha_ = alpha_;
-  kept.full_ = full;
-  // What moves from frame to frame is transformed anyway: copying it into the kept pixels
-  // too would only cost. It is kept again from the first frame it stays put.
-  if (seen && !still) {
-    kept.built_ = false;
-    kept.vertices_.clear();
-    kept.indices_.clear();
-    Triangles(model, vertices, indices);
-    return;
-  }
-  if (!kept.built_)
-    unchangedVertices = unchangedIndices = 0;
-  unchangedVertices = std::min({unchangedVertices, vertices.size(), kept.vertices_.size()});
+  KeptPixels& pixels = Writable(kept.pixels_, true);
+  const size_t sameVertices =
+      kept.built_ && kept.alpha_ == alpha_
+          ? std::min({unchangedVertices, vertices.size(), kept.model_.size()})
+          : 0;
   // A dropped triangle shifts the kept indices against the ones handed over, and fewer
   // vertices than before may leave a kept index pointing past them.
-  if (!kept.allIndices_ || vertices.size() < kept.vertices_.size())
-    unchangedIndices = 0;
-  unchangedIndices = std::min({unchangedIndices, indices.size(), kept.indices_.size()}) / 3 * 3;
-  kept.vertices_.resize(unchangedVertices);
-  for (size_t i = unchangedVertices; i < vertices.size(); ++i) {
+  const size_t sameIndices =
+      kept.built_ && kept.allIndices_ && vertices.size() >= kept.model_.size()
+          ? std::min({unchangedIndices, indices.size(), pixels.indices.size()}) / 3 * 3
+          : 0;
+  kept.model_.resize(sameVertices);
+  for (size_t i = sameVertices; i < vertices.size(); ++i) {
     const Vertex& v = vertices[i];
-    kept.vertices_.push_back(MakePixelVertex(ToPixels(full, v.position), v.color, v.uv));
+    kept.model_.push_back(MakePixelVertex(v.position, v.color, v.uv));
   }
-  kept.indices_.resize(unchangedIndices);
+  // Where the model stays put, the pixels of the unchanged vertices are where they were.
+  const size_t firstMapped = kept.built_ && SameAffine(kept.full_, full) ? sameVertices : 0;
+  pixels.vertices.resize(vertices.size());
+  const float xx = full.m[0][0], xy = full.m[0][1], yx = full.m[1][0], yy = full.m[1][1];
+  for (size_t i = firstMapped; i < vertices.size(); ++i) {
+    PixelVertex& p = pixels.vertices[i];
+    p = kept.model_[i];
+    const float x = p.x, y = p.y;
+    p.x = xx * x + yx * y + full.t.x;
+    p.y = xy * x + yy * y + full.t.y;
+  }
+  pixels.indices.resize(sameIndices);
   kept.allIndices_ =
-      AppendTriangles(indices.subspan(unchangedIndices), int(vertices.size()), 0, kept.indices_);
+      AppendTriangles(indices.subspan(sameIndices), int(vertices.size()), 0, pixels.indices);
   kept.built_ = true;
-  BeginItem(nullptr);
-  const int base = int(vertices_.size());
-  vertices_.insert(vertices_.end(), kept.vertices_.begin(), kept.vertices_.end());
-  for (int index : kept.indices_)
-    indices_.push_back(base + index);
-  EndItem();
+  kept.alpha_ = alpha_;
+  kept.full_ = full;
+  const uint32_t count = uint32_t(pixels.indices.size());
+  AddKeptItems(kept.pixels_, std::span(&count, 1));
 }
 
 void DrawList::TriangleStrip(const Affine& model, std::span<const Vertex> vertices,
@@ -339,14 +362,35 @@ bool SameShape(const Sprite& a, const Sprite& b) {
 }
 }  // namespace
 
+// The turn (or mirror) `r` (columns r[0..1] and r[2..3]) that takes what `from` maps onto the
+// target to what `to` maps there, apart from a move: false when they differ by more, such as a
+// change of size, whose curves and outlines would be tessellated differently.
+bool PixelTurn(const Affine& from, const Affine& to, float r[4]) {
+  const float a = from.m[0][0], b = from.m[0][1], c = from.m[1][0], d = from.m[1][1];
+  const float det = a * d - b * c;
+  if (std::fabs(det) < 1e-12f)
+    return false;
+  // to · from⁻¹ on the x-y plane.
+  const float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+  const float ta = to.m[0][0], tb = to.m[0][1], tc = to.m[1][0], td = to.m[1][1];
+  r[0] = ta * ia + tc * ib;
+  r[1] = tb * ia + td * ib;
+  r[2] = ta * ic + tc * id;
+  r[3] = tb * ic + td * id;
+  constexpr float kSlack = 1e-4f;
+  return std::fabs(r[0] * r[0] + r[1] * r[1] - 1) < kSlack &&
+         std::fabs(r[2] * r[2] + r[3] * r[3] - 1) < kSlack &&
+         std::fabs(r[0] * r[2] + r[1] * r[3]) < kSlack;
+}
+
 bool DrawList::ShapeMesh::Matches(const Sprite& sprite, const Rect& box, const Color& tint,
                                   float fillX, float alpha, const Affine& full) const {
-  // Tessellated in pixels, a shape comes out the same wherever it is moved to; its turn and
-  // scale decide its curves and outline.
-  return built_ && full.m[0][0] == full_.m[0][0] && full.m[0][1] == full_.m[0][1] &&
-         full.m[1][0] == full_.m[1][0] && full.m[1][1] == full_.m[1][1] && fillX == fillX_ &&
-         alpha == alpha_ && tint == tint_ && box.x == box_.x && box.y == box_.y &&
-         box.width == box_.width && box.height == box_.height && SameShape(sprite, sprite_);
+  // Tessellated in pixels, a shape comes out the same wherever it is moved or turned to; its
+  // size on screen decides its curves and outline.
+  float turn[4];
+  return built_ && fillX == fillX_ && alpha == alpha_ && tint == tint_ && box.x == box_.x &&
+         box.y == box_.y && box.width == box_.width && box.height == box_.height &&
+         SameShape(sprite, sprite_) && PixelTurn(full_, full, turn);
 }
 
 void DrawList::DrawSprite(const Affine& model, const Sprite& sprite, const Rect& box,
@@ -374,20 +418,37 @@ void DrawList::DrawSprite(const Affine& model, const Sprite& sprite, const Rect&
     return;
   const Affine outer = SpaceToPixels() * model;
   if (mesh && mesh->Matches(sprite, box, tint, fillX, alpha_, outer)) {
-    const float dx = outer.t.x - mesh->full_.t.x, dy = outer.t.y - mesh->full_.t.y;
-    const int base = int(vertices_.size());
-    for (PixelVertex v : mesh->vertices_) {
-      v.x += dx;
-      v.y += dy;
-      vertices_.push_back(v);
+    if (SameAffine(outer, mesh->full_)) {
+      AddKeptItems(mesh->pixels_, mesh->itemIndexCounts_);
+      return;
     }
-    size_t next = 0;
-    for (uint32_t count : mesh->itemIndexCounts_) {
-      BeginItem(nullptr);
-      for (uint32_t k = 0; k < count; ++k)
-        indices_.push_back(base + mesh->indices_[next++]);
-      EndItem();
+    if (!mesh->moved_ || !SameAffine(mesh->movedTo_, outer)) {
+      const bool fresh = !mesh->moved_;
+      KeptPixels& moved = Writable(mesh->moved_, true);
+      if (fresh)
+        moved.indices = mesh->pixels_->indices;
+      moved.vertices = mesh->pixels_->vertices;
+      float turn[4];
+      PixelTurn(mesh->full_, outer, turn);
+      const Vec3 from = mesh->full_.t, to = outer.t;
+      const Affine& was = mesh->full_;
+      if (outer.m[0][0] == was.m[0][0] && outer.m[0][1] == was.m[0][1] &&
+          outer.m[1][0] == was.m[1][0] && outer.m[1][1] == was.m[1][1]) {
+        const float dx = to.x - from.x, dy = to.y - from.y;
+        for (PixelVertex& v : moved.vertices) {
+          v.x += dx;
+          v.y += dy;
+        }
+      } else {
+        for (PixelVertex& v : moved.vertices) {
+          const float x = v.x - from.x, y = v.y - from.y;
+          v.x = turn[0] * x + turn[2] * y + to.x;
+          v.y = turn[1] * x + turn[3] * y + to.y;
+        }
+      }
+      mesh->movedTo_ = outer;
     }
+    AddKeptItems(mesh->moved_, mesh->itemIndexCounts_);
     return;
   }
   const size_t firstVertex = vertices_.size();
@@ -442,13 +503,15 @@ void DrawList::DrawSprite(const Affine& model, const Sprite& sprite, const Rect&
   mesh->fillX_ = fillX;
   mesh->alpha_ = alpha_;
   mesh->full_ = outer;
-  mesh->vertices_.assign(vertices_.begin() + long(firstVertex), vertices_.end());
-  mesh->indices_.clear();
+  mesh->moved_.reset();
+  KeptPixels& pixels = Writable(mesh->pixels_, false);
+  pixels.vertices.assign(vertices_.begin() + long(firstVertex), vertices_.end());
+  pixels.indices.clear();
   mesh->itemIndexCounts_.clear();
   for (size_t i = firstItem; i < items_.size(); ++i) {
     const Item& item = items_[i];
     for (uint32_t k = 0; k < item.indexCount; ++k)
-      mesh->indices_.push_back(indices_[item.firstIndex + k] - int(firstVertex));
+      pixels.indices.push_back(indices_[item.firstIndex + k] - int(firstVertex));
     mesh->itemIndexCounts_.push_back(item.indexCount);
   }
 }
@@ -572,13 +635,23 @@ std::vector<uint32_t> DrawList::SortedItems() const {
 void DrawList::PixelTriangles(std::vector<Vertex>& vertices, std::vector<int>& indices) const {
   vertices.clear();
   indices.clear();
-  for (const PixelVertex& v : vertices_)
-    vertices.push_back(
-        {{v.x, v.y}, {v.r / 255.0f, v.g / 255.0f, v.b / 255.0f, v.a / 255.0f}, {v.u, v.v}});
+  auto add = [&](std::span<const PixelVertex> from) {
+    for (const PixelVertex& v : from)
+      vertices.push_back(
+          {{v.x, v.y}, {v.r / 255.0f, v.g / 255.0f, v.b / 255.0f, v.a / 255.0f}, {v.u, v.v}});
+  };
+  add(vertices_);
+  std::vector<int> keptBase;
+  for (const auto& kept : kept_) {
+    keptBase.push_back(int(vertices.size()));
+    add(kept->vertices);
+  }
   for (uint32_t idx : SortedItems()) {
     const Item& item = items_[idx];
-    indices.insert(indices.end(), indices_.begin() + item.firstIndex,
-                   indices_.begin() + item.firstIndex + item.indexCount);
+    const std::vector<int>& from = item.kept < 0 ? indices_ : kept_[size_t(item.kept)]->indices;
+    const int base = item.kept < 0 ? 0 : keptBase[size_t(item.kept)];
+    for (uint32_t k = item.firstIndex; k < item.firstIndex + item.indexCount; ++k)
+      indices.push_back(base + from[k]);
   }
 }
 
@@ -587,18 +660,14 @@ void DrawList::Flush(SDL_Renderer* renderer) {
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   // The software renderer places fractional corners inconsistently (a triangle can lose a row
   // that its neighbour does not cover), which shows as pinholes; on whole pixels it is exact.
-  const PixelVertex* verts = vertices_.data();
-  std::vector<PixelVertex> snapped;
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
-    snapped = vertices_;
-    for (PixelVertex& v : snapped)
-      v.x = std::round(v.x), v.y = std::round(v.y);
-    verts = snapped.data();
-  }
+  const bool snap =
+      SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  // Snapped copies of the list's own vertices (at 0) and of each kept mesh's, made once.
+  std::vector<std::vector<PixelVertex>> snapped(snap ? kept_.size() + 1 : 0);
   std::vector<int> batch;
   Texture* batchTexture = nullptr;
-  int batchClip = -1;
+  int batchClip = -1, batchKept = -1;
   auto flushBatch = [&] {
     if (batch.empty())
       return;
@@ -609,23 +678,37 @@ void DrawList::Flush(SDL_Renderer* renderer) {
     } else {
       SDL_RenderSetClipRect(renderer, nullptr);
     }
+    const std::vector<PixelVertex>& from =
+        batchKept < 0 ? vertices_ : kept_[size_t(batchKept)]->vertices;
+    const PixelVertex* verts = from.data();
+    if (snap) {
+      std::vector<PixelVertex>& copy = snapped[size_t(batchKept + 1)];
+      if (copy.empty()) {
+        copy = from;
+        for (PixelVertex& v : copy)
+          v.x = std::round(v.x), v.y = std::round(v.y);
+      }
+      verts = copy.data();
+    }
     bool skip =
         batchClip >= 0 && (clips_[size_t(batchClip)].w <= 0 || clips_[size_t(batchClip)].h <= 0);
     SDL_Texture* tex = batchTexture ? batchTexture->ForRenderer(renderer) : nullptr;
     if (!skip && (tex || !batchTexture))
       SDL_RenderGeometry(renderer, tex, reinterpret_cast<const SDL_Vertex*>(verts),
-                         int(vertices_.size()), batch.data(), int(batch.size()));
+                         int(from.size()), batch.data(), int(batch.size()));
     batch.clear();
   };
   for (uint32_t idx : sorted) {
     const Item& item = items_[idx];
-    if (item.texture != batchTexture || item.clip != batchClip) {
+    if (item.texture != batchTexture || item.clip != batchClip || item.kept != batchKept) {
       flushBatch();
       batchTexture = item.texture;
       batchClip = item.clip;
+      batchKept = item.kept;
     }
-    batch.insert(batch.end(), indices_.begin() + item.firstIndex,
-                 indices_.begin() + item.firstIndex + item.indexCount);
+    const std::vector<int>& from = item.kept < 0 ? indices_ : kept_[size_t(item.kept)]->indices;
+    batch.insert(batch.end(), from.begin() + item.firstIndex,
+                 from.begin() + item.firstIndex + item.indexCount);
   }
   flushBatch();
   SDL_RenderSetClipRect(renderer, nullptr);
@@ -644,6 +727,7 @@ void DrawList::Clear() {
   indices_.clear();
   items_.clear();
   keepAlive_.clear();
+  kept_.clear();
   clips_.clear();
   clipStack_.clear();
   sequence_ = 0;

@@ -99,11 +99,20 @@ void LineRenderer::Draw(DrawList& list) {
   if (!useWorldSpace && !local)
     model = Affine{};
   const float pixelsPerUnit = list.PixelsPerUnit(model);
-  const Drawn look{local, scale,         startColor,      endColor,  startWidth, endWidth,
-                   loop,  pixelsPerUnit, smoothTolerance, edgeShade, edgeWidth,  grain};
-  const bool rebuild = !(look == drawn_) || positions != drawnPoints_ || (!useWorldSpace && !local);
+  const Drawn look{local,     scale, startColor,    endColor,        startWidth,
+                   endWidth,  loop,  pixelsPerUnit, smoothTolerance, edgeShade,
+                   edgeWidth, grain, dotSpacing};
+  // World points of a stretched model move with its transform, whatever its points do.
+  const bool stretched = !useWorldSpace && !local;
+  const size_t samePoints = look == drawn_ && !stretched
+                                ? size_t(std::mismatch(positions.begin(), positions.end(),
+                                                       drawnPoints_.begin(), drawnPoints_.end())
+                                             .first -
+                                         positions.begin())
+                                : 0;
+  const bool rebuild = stretched || samePoints < n || drawnPoints_.size() != n;
   if (rebuild) {
-    Rebuild(look);
+    Rebuild(look, samePoints);
     drawn_ = look;
     drawnPoints_ = positions;
   }
@@ -132,9 +141,13 @@ std::pair<float, Color> LineRenderer::LookAt(float place, std::span<const float>
   size_t i = std::min(size_t(place), n - 1);
   float u = place - float(i);
   float s = i + 1 < n ? along[i] + (along[i + 1] - along[i]) * u : along[i];
-  float t = total > 0 ? s / total : (n > 1 ? place / float(n - 1) : 0);
-  float width = (startWidth + (endWidth - startWidth) * t) * toModel;
-  Color color = Color::Lerp(startColor, endColor, t);
+  float width = startWidth * toModel;
+  Color color = startColor;
+  if (!EvenAlong()) {
+    float t = total > 0 ? s / total : (n > 1 ? place / float(n - 1) : 0);
+    width = (startWidth + (endWidth - startWidth) * t) * toModel;
+    color = Color::Lerp(startColor, endColor, t);
+  }
   if (grain > 0)
     color = Shaded(color, 1 + grain * Grain(s / toModel));
   return {width, color};
@@ -180,47 +193,60 @@ void LineRenderer::AddDots(std::span<const Tessellate::CurveSample> curve,
     add(curve.back().position, curve.back().place);
 }
 
-void LineRenderer::Rebuild(const Drawn& look) {
+void LineRenderer::Rebuild(const Drawn& look, size_t samePoints) {
   const size_t n = positions.size();
   // Widths are world units whatever the object's scale.
   const float toModel = look.local ? 1 / look.scale : 1;
-  std::vector<Vec2> at(n);
-  for (size_t i = 0; i < n; ++i)
-    at[i] = look.local ? positions[i].xy() : WorldPosition(int(i)).xy();
-  // Width and colour follow the distance along the line, as a drawn stroke would.
-  std::vector<float> along(n, 0);
-  for (size_t i = 1; i < n; ++i)
-    along[i] = along[i - 1] + Vec2::Distance(at[i - 1], at[i]);
-  std::vector<Tessellate::CurveSample> curve;
-  if (smoothTolerance > 0 && n > 2 && !loop) {
-    curve = Tessellate::SmoothPolyline(at, smoothTolerance * toModel,
-                                       kCurveStepPixels / look.pixelsPerUnit);
+  // Where width and colour do not follow the share of the whole length, what the first points
+  // gave stays as it was while the line grows; a closed line's ends meet.
+  const bool smooth = smoothTolerance > 0 && n > 2 && !loop;
+  size_t keep = EvenAlong() && !loop && dotSpacing <= 0 && smooth == smoothCurve_
+                    ? std::min(samePoints, at_.size())
+                    : 0;
+  // The samples up to this place stay: a smoothed segment depends on the point before it and
+  // the one after it as well as its own.
+  const size_t keptPlace = smooth ? (keep >= 3 ? keep - 2 : 0) : (keep >= 1 ? keep - 1 : 0);
+  if (keptPlace == 0)
+    keep = 0;
+  at_.resize(keep);
+  along_.resize(keep);
+  for (size_t i = keep; i < n; ++i) {
+    at_.push_back(look.local ? positions[i].xy() : WorldPosition(int(i)).xy());
+    // Width and colour follow the distance along the line, as a drawn stroke would.
+    along_.push_back(i > 0 ? along_[i - 1] + Vec2::Distance(at_[i - 1], at_[i]) : 0);
+  }
+  size_t keptSamples = 0;
+  while (keep > 0 && keptSamples < curve_.size() && curve_[keptSamples].place <= float(keptPlace))
+    ++keptSamples;
+  curve_.resize(keptSamples);
+  smoothCurve_ = smooth;
+  if (smooth) {
+    Tessellate::AppendSmoothPolyline(at_, smoothTolerance * toModel,
+                                     kCurveStepPixels / look.pixelsPerUnit, keptPlace, curve_);
   } else {
-    curve.resize(n);
-    for (size_t i = 0; i < n; ++i)
-      curve[i] = {at[i], float(i)};
+    for (size_t i = keptSamples; i < n; ++i)
+      curve_.push_back({at_[i], float(i)});
   }
   if (dotSpacing > 0) {
-    AddDots(curve, along, toModel, look.pixelsPerUnit);
+    AddDots(curve_, along_, toModel, look.pixelsPerUnit);
     return;
   }
   const float edge = std::clamp(edgeWidth, 0.0f, 1.0f);
   const bool edged = edgeShade > 0;
-  std::vector<StrokePoint> body(curve.size()), rim;
-  if (edged)
-    rim.resize(curve.size());
-  for (size_t k = 0; k < curve.size(); ++k) {
-    auto [width, color] = LookAt(curve[k].place, along, toModel);
+  body_.resize(keptSamples);
+  rim_.resize(edged ? keptSamples : 0);
+  for (size_t k = keptSamples; k < curve_.size(); ++k) {
+    auto [width, color] = LookAt(curve_[k].place, along_, toModel);
     if (edged) {
-      rim[k] = {curve[k].position, width, Shaded(color, 1 - edgeShade)};
+      rim_.push_back({curve_[k].position, width, Shaded(color, 1 - edgeShade)});
       width *= 1 - edge;
     }
-    body[k] = {curve[k].position, width, color};
+    body_.push_back({curve_[k].position, width, color});
   }
   StrokeStyle style;
   style.closed = loop;
   if (edged) {
-    edgeMesh_.Update(rim, style, look.pixelsPerUnit);
+    edgeMesh_.Update(rim_, style, look.pixelsPerUnit);
     // The middle fades into the darker rim over most of the rim's width, as ink pools at the
     // edges of a pen stroke.
     const float rimPixels =
@@ -229,7 +255,7 @@ void LineRenderer::Rebuild(const Drawn& look) {
   } else {
     edgeMesh_.Clear();
   }
-  mesh_.Update(body, style, look.pixelsPerUnit);
+  mesh_.Update(body_, style, look.pixelsPerUnit);
 }
 
 Bounds LineRenderer::bounds() const {

@@ -67,8 +67,11 @@ class LineRenderer : public Renderer {
     float smoothTolerance = 0, edgeShade = 0, edgeWidth = 0, grain = 0, dotSpacing = 0;
     bool operator==(const Drawn&) const = default;
   };
-  /// Tessellates the line again (in the model's units when `look.local`).
-  void Rebuild(const Drawn& look);
+  /// Tessellates the line again (in the model's units when `look.local`); the first
+  /// `samePoints` points are those of the last time with the same look.
+  void Rebuild(const Drawn& look, size_t samePoints);
+  /// Whether width and colour stay the same from end to end (the grain aside).
+  bool EvenAlong() const { return startWidth == endWidth && startColor == endColor; }
   /// Width (in the model's units) and colour at `place` (segment index plus fraction) of a
   /// line whose points lie `along` its length.
   std::pair<float, Color> LookAt(float place, std::span<const float> along, float toModel) const;
@@ -77,6 +80,13 @@ class LineRenderer : public Renderer {
 
   Drawn drawn_;
   std::vector<Vec3> drawnPoints_;
+  /// The points in the model's units, their distance along the line, the curve through them
+  /// and the stroke points of its middle and its rim, as last made.
+  std::vector<Vec2> at_;
+  std::vector<float> along_;
+  std::vector<Tessellate::CurveSample> curve_;
+  bool smoothCurve_ = false;
+  std::vector<StrokePoint> body_, rim_;
   /// The meshes as the last frame's pixels.
   DrawList::PixelMesh edgePixels_, pixels_, dotPixels_;
   /// The darker rim under the middle, when the line has one.

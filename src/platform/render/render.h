@@ -266,11 +266,11 @@ class DrawList {
   void TriangleStrip(const Affine& model, std::span<const Vertex> vertices,
                      Texture* texture = nullptr);
   class PixelMesh;
-  /// The same triangles, kept by the caller in `kept` as target pixels between frames. While
-  /// the model, the view, the motion and the alpha stay as they were the last time `kept` was
-  /// drawn, only the vertices and indices after the first `unchangedVertices` and
-  /// `unchangedIndices` (the part that is the same as then) are made again; while they change,
-  /// nothing is kept.
+  /// The same triangles, kept by the caller in `kept` as target pixels between frames and
+  /// handed to the renderer from there. Only the vertices and indices after the first
+  /// `unchangedVertices` and `unchangedIndices` (the part that is the same as the last time
+  /// `kept` was drawn) are made again; a model, view or motion that changed maps the kept
+  /// vertices to their new pixels, and a changed alpha makes all of them again.
   void Triangles(const Affine& model, std::span<const Vertex> vertices,
                  std::span<const int> indices, PixelMesh& kept, size_t unchangedVertices,
                  size_t unchangedIndices);
@@ -278,8 +278,8 @@ class DrawList {
   /// `sprite` mapped from its own box onto `box` (boxes and rounded boxes are drawn at `box`
   /// with their radius and outline in the model's units), tinted; `fillX` < 1 keeps only the
   /// left part of it (a horizontal fill). A vector shape drawn with `mesh` is tessellated only
-  /// when it differs from the last time `mesh` was used or turns or scales on screen; a shape
-  /// that only moves takes the kept triangles, moved.
+  /// when it differs from the last time `mesh` was used or changes its size on screen; a shape
+  /// that only moves or turns takes the kept triangles, moved.
   void DrawSprite(const Affine& model, const Sprite& sprite, const Rect& box, const Color& tint,
                   float fillX = 1, ShapeMesh* mesh = nullptr);
   /// Text placed in `box` by the style's anchor (a zero-size box places it around a point).
@@ -293,7 +293,9 @@ class DrawList {
   /// Forgets everything drawn so far and every clip (the order stays).
   void Clear();
 
-  /// What was drawn, for tests and tools: one entry per primitive, in submission order.
+  /// What was drawn, for tests and tools: one entry per primitive, in submission order. Its
+  /// indices are a range of the list's own or, for triangles a caller keeps between frames,
+  /// of that caller's (`kept` >= 0).
   struct Item {
     DrawOrder order;
     uint32_t sequence;
@@ -301,6 +303,7 @@ class DrawList {
     int clip;
     uint32_t firstIndex;
     uint32_t indexCount;
+    int kept = -1;
   };
   const std::vector<Item>& items() const { return items_; }
 
@@ -313,6 +316,18 @@ class DrawList {
   struct ClipRect {
     int x, y, w, h;
   };
+  /// Triangles in target pixels that the list hands to the renderer where they lie, without
+  /// copying them: shared with the list until it is cleared, and copied by their keeper
+  /// before a change while a list still holds them.
+  struct KeptPixels {
+    std::vector<PixelVertex> vertices;
+    std::vector<int> indices;
+  };
+  /// `kept` made writable: a new one when there is none or a list still holds it, with its
+  /// contents when `keepContents`.
+  static KeptPixels& Writable(std::shared_ptr<KeptPixels>& kept, bool keepContents);
+  /// Items for `counts` consecutive ranges of `kept`'s indices.
+  void AddKeptItems(const std::shared_ptr<KeptPixels>& kept, std::span<const uint32_t> counts);
   Vec2 ToPixels(const Affine& full, Vec2 p) const;
   float PixelScale(const Affine& full) const;
   Affine SpaceToPixels() const;
@@ -336,6 +351,7 @@ class DrawList {
   std::vector<int> indices_;
   std::vector<Item> items_;
   std::vector<std::shared_ptr<Texture>> keepAlive_;
+  std::vector<std::shared_ptr<const KeptPixels>> kept_;
   uint32_t sequence_ = 0;
 };
 
@@ -354,9 +370,11 @@ class DrawList::ShapeMesh {
   float fillX_ = 1;
   float alpha_ = 1;
   Affine full_;
-  std::vector<PixelVertex> vertices_;
-  /// Indices into `vertices_`, and how many of them each drawn item takes.
-  std::vector<int> indices_;
+  /// The triangles where the shape was tessellated, and the same moved to where `movedTo_`
+  /// maps the shape.
+  std::shared_ptr<KeptPixels> pixels_, moved_;
+  Affine movedTo_;
+  /// How many indices each drawn item takes.
   std::vector<uint32_t> itemIndexCounts_;
 };
 
@@ -365,13 +383,13 @@ class DrawList::ShapeMesh {
 class DrawList::PixelMesh {
  private:
   friend class DrawList;
-  /// Whether it was drawn at all, and whether `vertices_` and `indices_` hold that drawing.
-  bool seen_ = false;
   bool built_ = false;
   float alpha_ = 1;
   Affine full_;
-  std::vector<PixelVertex> vertices_;
-  std::vector<int> indices_;
+  /// The vertices in the model's units with their final colours: a model that moves only
+  /// maps them again.
+  std::vector<PixelVertex> model_;
+  std::shared_ptr<KeptPixels> pixels_;
   /// Whether every index handed over was kept (none pointed outside the vertices).
   bool allIndices_ = false;
 };

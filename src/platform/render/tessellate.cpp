@@ -144,20 +144,27 @@ std::vector<Vec2> WithoutRepeats(std::span<const Vec2> points, float epsilon) {
 
 std::vector<CurveSample> SmoothPolyline(std::span<const Vec2> points, float tolerance, float step) {
   std::vector<CurveSample> out;
+  AppendSmoothPolyline(points, tolerance, step, 0, out);
+  return out;
+}
+
+void AppendSmoothPolyline(std::span<const Vec2> points, float tolerance, float step,
+                          size_t firstSegment, std::vector<CurveSample>& out) {
   const size_t n = points.size();
-  if (n == 0)
-    return out;
-  out.push_back({points[0], 0});
+  if (n == 0 || firstSegment >= n)
+    return;
+  if (firstSegment == 0)
+    out.push_back({points[0], 0});
   // The direction of the curve at each point: halfway between the segments that meet there,
   // along the segment at the ends.
   std::vector<Vec2> tangent(n);
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = firstSegment; i < n; ++i) {
     Vec2 before = i > 0 ? (points[i] - points[i - 1]).Normalized() : Vec2{};
     Vec2 after = i + 1 < n ? (points[i + 1] - points[i]).Normalized() : Vec2{};
     Vec2 both = before + after;
     tangent[i] = both.SqrLength() > 1e-6f ? both.Normalized() : Vec2{};
   }
-  for (size_t i = 0; i + 1 < n; ++i) {
+  for (size_t i = firstSegment; i + 1 < n; ++i) {
     const Vec2 a = points[i], b = points[i + 1], chord = b - a;
     const float length = chord.Length();
     // A cubic from a to b with end slopes m0 and m1 parts from the chord by
@@ -181,7 +188,6 @@ std::vector<CurveSample> SmoothPolyline(std::span<const Vec2> points, float tole
       out.push_back({at, float(i) + u});
     }
   }
-  return out;
 }
 
 }  // namespace ink::Tessellate

@@ -41,6 +41,12 @@ struct CurveSample {
 /// length, that never strays farther than `tolerance` from the segment it follows: bends are
 /// rounded only as much as that allows. The first and last samples are the end points.
 std::vector<CurveSample> SmoothPolyline(std::span<const Vec2> points, float tolerance, float step);
+/// Appends to `out` the samples of that curve that come after segment `firstSegment` begins
+/// (the first point too when `firstSegment` is 0): a segment's samples depend on its own points
+/// and one on each side, so a polyline that only grew keeps the samples of all but its last
+/// segments.
+void AppendSmoothPolyline(std::span<const Vec2> points, float tolerance, float step,
+                          size_t firstSegment, std::vector<CurveSample>& out);
 
 }  // namespace Tessellate
 

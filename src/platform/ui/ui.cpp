@@ -280,7 +280,9 @@ void Graphic::Draw(DrawList& list) {
     offset.t = Vec3(shadow->effectDistance);
     Color tint = shadow->effectColor;
     tint.a *= color.a * stateTint.a;
+    drawingShadow_ = true;
     DrawGraphic(list, model * offset, tint);
+    drawingShadow_ = false;
   }
   DrawGraphic(list, model, color * stateTint);
 }

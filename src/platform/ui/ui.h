@@ -159,6 +159,14 @@ class Graphic : public Renderer {
   Rect rect() const;
   RectTransform* rectTransform() const;
   Bounds bounds() const override;
+
+ protected:
+  /// Whether `DrawGraphic` draws the shadow's copy (a graphic that keeps what it drew keeps
+  /// that apart).
+  bool drawingShadow() const { return drawingShadow_; }
+
+ private:
+  bool drawingShadow_ = false;
 };
 
 /// A drop shadow for the graphic on the same object.

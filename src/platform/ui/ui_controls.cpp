@@ -43,18 +43,19 @@ void Image::Fields(FieldVisitor& v) {
 void Image::DrawGraphic(DrawList& list, const Affine& model, const Color& tint) {
   float fill = imageType == Type::kFilled ? std::clamp(fillAmount, 0.0f, 1.0f) : 1;
   Rect box = rect();
+  DrawList::ShapeMesh& mesh = drawingShadow() ? shadowMesh_ : mesh_;
   if (sprite.empty()) {
     static const Sprite kPlain = [] {
       Sprite s;
       s.shape = ShapeKind::kBox;
       return s;
     }();
-    list.DrawSprite(model, kPlain, box, tint, fill, &mesh_);
+    list.DrawSprite(model, kPlain, box, tint, fill, &mesh);
     return;
   }
   if (preserveAspect)
     box = FitAspect(box, sprite.LocalRect());
-  list.DrawSprite(model, sprite, box, tint, fill, &mesh_);
+  list.DrawSprite(model, sprite, box, tint, fill, &mesh);
 }
 
 void RawImage::Fields(FieldVisitor& v) {

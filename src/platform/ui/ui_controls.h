@@ -34,7 +34,7 @@ class Image : public Graphic {
   void DrawGraphic(DrawList& list, const Affine& model, const Color& tint) override;
 
  private:
-  DrawList::ShapeMesh mesh_;
+  DrawList::ShapeMesh mesh_, shadowMesh_;
 };
 
 /// A texture stretched over the rectangle: a PNG named in the file, or one set by code (a

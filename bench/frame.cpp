@@ -1,9 +1,11 @@
 // Cost of whole headless frames (logic, physics and the draw list) of every catalogue level
 // played with its hint, from the first touch to the decision, and of level 12 with a long
-// scribble drawn through the same path a finger takes. "after" is the median of the frames
-// after the release, when the stroke is a body in play. Every frame should fit in a third of a
-// 1 ms budget slice (0.33 ms): the last line is the worst median frame over that budget (goal:
-// ratio <= 1), and the release of the scribble should stay under 2 ms.
+// scribble drawn through the same path a finger takes. "release" is the frame the finger lifts
+// in, "joined" the next one, whose physics step takes the new body into the world; "after" is
+// the median of the frames after the release, when the stroke is a body in play. Every frame
+// should fit in a third of a 1 ms budget slice (0.33 ms): the last line is the worst median
+// frame over that budget (goal: ratio <= 1), and each of the two release frames of the scribble
+// should stay under 2 ms.
 
 #include <algorithm>
 #include <chrono>
@@ -38,6 +40,7 @@ struct FrameTimes {
   std::vector<double> frames;  ///< every frame from the first touch on, the release included
   std::vector<double> played;  ///< the frames after the release
   double release = 0;
+  double joined = 0;  ///< the frame after the release
   size_t strokePoints = 0;
   int catalogueSize = 0;
   std::string report;
@@ -119,6 +122,8 @@ FrameTimes Play(int level, bool scribble) {
     times.frames.push_back(s);
     if (frame == AutoplayFrame::kRelease)
       times.release = s;
+    if (frame == AutoplayFrame::kPlaying && times.played.empty())
+      times.joined = s;
     if (frame == AutoplayFrame::kPlaying)
       times.played.push_back(s);
   };
@@ -139,17 +144,17 @@ int main(int argc, char** argv) {
   using namespace ink;
   const std::string only = argc > 1 ? argv[1] : "";
   const bool allLevels = only.empty(), scribbleToo = only.empty() || only == "scribble";
-  std::printf("%-22s %8s %8s %8s %8s %7s  %s\n", "level", "median", "worst", "release", "after",
-              "frames", "outcome");
+  std::printf("%-22s %8s %8s %8s %8s %8s %7s  %s\n", "level", "median", "worst", "release",
+              "joined", "after", "frames", "outcome");
   double worstMedian = 0;
   auto row = [&](const std::string& name, const FrameTimes& t) {
     double median = Median(t.frames);
     double worst = t.frames.empty() ? 0 : *std::max_element(t.frames.begin(), t.frames.end());
     worstMedian = std::max(worstMedian, median);
     std::string outcome = t.report.find("\"won\"") != std::string::npos ? "won" : "not won";
-    std::printf("%-22s %6.3fms %6.3fms %6.3fms %6.3fms %7zu  %s\n", name.c_str(), median * 1e3,
-                worst * 1e3, t.release * 1e3, Median(t.played) * 1e3, t.frames.size(),
-                outcome.c_str());
+    std::printf("%-22s %6.3fms %6.3fms %6.3fms %6.3fms %6.3fms %7zu  %s\n", name.c_str(),
+                median * 1e3, worst * 1e3, t.release * 1e3, t.joined * 1e3, Median(t.played) * 1e3,
+                t.frames.size(), outcome.c_str());
   };
   int first = allLevels ? 1 : std::atoi(only.c_str()), last = first;
   for (int level = first; level >= 1 && level <= last; ++level) {

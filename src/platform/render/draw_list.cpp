@@ -580,7 +580,13 @@ void DrawList::Text(const Affine& model, std::string_view text, const TextStyle&
   // Sizes are rounded so that a text being scaled reuses a few pictures.
   int step = px < 64 ? 1 : px < 128 ? 2 : 4;
   int pxSize = std::max(1, int(std::lround(px / float(step))) * step);
-  int wrap = style.wrap ? std::max(1, int(box.width * scale)) : 0;
+  float wrapPixels = box.width * scale;
+  // A text an animation scales takes a few sizes on its way instead of a new picture a frame.
+  if (TextRaster::Resizing(text, style.bold, pxSize)) {
+    pxSize = TextRaster::SizeWhileResizing(pxSize);
+    wrapPixels *= float(pxSize) / px;
+  }
+  int wrap = style.wrap ? std::max(1, int(wrapPixels)) : 0;
   int column = int(style.anchor) % 3;
   auto align = column == 0   ? TextRaster::Align::kLeft
                : column == 1 ? TextRaster::Align::kCenter

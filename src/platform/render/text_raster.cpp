@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -23,12 +26,21 @@ struct Entry {
   uint64_t lastUse = 0;
 };
 
+struct LastSize {
+  int pixelSize = 0;
+  uint64_t lastUse = 0;
+  /// The last frame it was asked for at a new size; 0 for none.
+  uint64_t changed = 0;
+};
+
 struct Fonts {
   bool triedInit = false;
   bool ok = false;
   TTF_Font* regular = nullptr;
   TTF_Font* bold = nullptr;
   std::unordered_map<std::string, Entry> cache;
+  /// The size each text was last asked for at, by text and weight.
+  std::unordered_map<std::string, LastSize> sizes;
   uint64_t frame = 0;
 };
 
@@ -160,15 +172,44 @@ std::shared_ptr<Texture> Get(std::string_view text, bool bold, int pixelSize, in
   return texture;
 }
 
+bool Resizing(std::string_view text, bool bold, int pixelSize) {
+  Fonts& f = FontState();
+  std::string key(bold ? "b|" : "r|");
+  key += text;
+  LastSize& last = f.sizes[key];
+  // Frames count from 1 here, so that 0 can mean "never".
+  const uint64_t now = f.frame + 1;
+  if (last.pixelSize != 0 && last.pixelSize != pixelSize && now - last.lastUse <= 1)
+    last.changed = now;
+  last.pixelSize = pixelSize;
+  last.lastUse = now;
+  return last.changed != 0 && now - last.changed <= 1;
+}
+
+int SizeWhileResizing(int pixelSize) {
+  // Eight sizes to a doubling.
+  constexpr double kSteps = 8;
+  const double rung = std::ceil(std::log2(std::max(pixelSize, 1)) * kSteps - 1e-9);
+  return std::max(pixelSize, int(std::ceil(std::exp2(rung / kSteps) - 1e-9)));
+}
+
+namespace {
+template <class Map>
+void DropStale(Map& map, uint64_t frame) {
+  if (map.size() < 64)
+    return;
+  for (auto it = map.begin(); it != map.end();) {
+    bool stale = frame > it->second.lastUse + kKeepFrames;
+    it = stale || map.size() > kMaxEntries ? map.erase(it) : std::next(it);
+  }
+}
+}  // namespace
+
 void EndFrame() {
   Fonts& f = FontState();
   ++f.frame;
-  if (f.cache.size() < 64)
-    return;
-  for (auto it = f.cache.begin(); it != f.cache.end();) {
-    bool stale = f.frame - it->second.lastUse > kKeepFrames;
-    it = stale || f.cache.size() > kMaxEntries ? f.cache.erase(it) : std::next(it);
-  }
+  DropStale(f.cache, f.frame);
+  DropStale(f.sizes, f.frame);
 }
 
 size_t CachedCount() {

@@ -17,6 +17,12 @@ enum class Align { kLeft, kCenter, kRight };
 /// spaces to fit that width; nullptr for empty text or without the font.
 std::shared_ptr<Texture> Get(std::string_view text, bool bold, int pixelSize, int wrapPixels,
                              Align align);
+/// Whether `text` was asked for at another pixel size in this frame or the last one: a text an
+/// animation scales is then set at fewer sizes (see `SizeWhileResizing`) instead of one picture
+/// a frame. Remembers `pixelSize` for the next call.
+bool Resizing(std::string_view text, bool bold, int pixelSize);
+/// The size at or above `pixelSize` from a ladder of sizes about a tenth apart.
+int SizeWhileResizing(int pixelSize);
 /// Ends a frame of use: pictures unused for a while are dropped.
 void EndFrame();
 /// Number of cached pictures (for tests).

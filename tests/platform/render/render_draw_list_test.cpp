@@ -110,6 +110,41 @@ TEST(DrawList, TextIsDrawnAndCachedByContent) {
   EXPECT_EQ(canvas.At(2, 30).r, 0);  // centred: the left edge stays empty
 }
 
+// A text that grows a little every frame (a popping label) is set at a few sizes on its way,
+// drawn twice a frame as a shadow and itself; once it holds still it is set at its own size.
+TEST(DrawList, AScaledTextTakesFewPicturesAndItsOwnSizeOnceStill) {
+  Harness h;
+  auto drawFrame = [](float scale) {
+    DrawList list(View{});
+    TextStyle style;
+    style.size = 30;
+    Affine model;
+    model.m[0][0] = model.m[1][1] = scale;
+    for (int copy = 0; copy < 2; ++copy)
+      list.Text(model, "Pop!", style, {0, 0, 200, 60});
+    TextRaster::EndFrame();
+    return list.items();
+  };
+  const size_t before = TextRaster::CachedCount();
+  constexpr int kFrames = 30;
+  for (int frame = 0; frame < kFrames; ++frame)
+    drawFrame(1 + 0.02f * float(frame));
+  const size_t growing = TextRaster::CachedCount() - before;
+  EXPECT_GE(growing, 3u);
+  EXPECT_LE(growing, 10u) << "one picture a frame while it grows";
+  // Still at 1.6: the picture of the last growing frame first, then its own size, drawn at
+  // whole pixels.
+  drawFrame(1.6f);
+  drawFrame(1.6f);
+  auto items = drawFrame(1.6f);
+  ASSERT_EQ(items.size(), 2u);
+  ASSERT_NE(items[0].texture, nullptr);
+  EXPECT_EQ(items[0].texture->height(),
+            TextRaster::Get("Pop!", false, 48, 320, TextRaster::Align::kCenter)->height());
+  EXPECT_EQ(TextRaster::SizeWhileResizing(48), 50);
+  EXPECT_EQ(TextRaster::SizeWhileResizing(64), 64);
+}
+
 TEST(DrawList, ATextureFromPixelsIsDrawnUpright) {
   // 16×16 pixels in quarters: red, green on top; blue, white below.
   const std::array<uint8_t, 4> quarter[2][2] = {{{255, 0, 0, 255}, {0, 255, 0, 255}},

@@ -594,6 +594,7 @@ void SplitStrokeSimplified(std::span<const Vec2> localPath, const Affine2& toBod
       out.Add({best.v, static_cast<size_t>(best.count)});
     s = bestEnd;
   }
+  DropCoveredPieces(out, tolerance);
 }
 
 }  // namespace ink::physics

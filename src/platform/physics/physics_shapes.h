@@ -96,9 +96,15 @@ void SplitStroke(std::span<const Vec2> localPath, const Affine2& toBody, Vec2 of
 /// rungs whose two points lie within `tolerance` of the straight run between the rungs kept
 /// either side are dropped, and neighbouring quads are merged into convex pieces of up to 8
 /// vertices wherever every outline point they cover stays within `tolerance` of the merged
-/// piece's boundary. A stroke that folds too tightly to merge keeps its quads.
+/// piece's boundary, and pieces that the others cover are left out (see `DropCoveredPieces`).
+/// A stroke that folds too tightly to merge keeps its quads.
 void SplitStrokeSimplified(std::span<const Vec2> localPath, const Affine2& toBody, Vec2 offset,
                            float tolerance, ConvexList& out);
+/// Leaves out the counter-clockwise pieces that the others cover: every point of a piece left
+/// out lies within `tolerance` of a piece kept. A stroke scribbled over itself is covered many
+/// times over, and each piece costs the physics library pair checks against every piece it
+/// overlaps, its own body's included.
+void DropCoveredPieces(ConvexList& pieces, float tolerance);
 
 /// Area, first and second moments of a set of pieces at unit density, in double precision so
 /// that the parallel-axis sums stay exact enough. Edges count by their length instead.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -80,8 +81,21 @@ std::vector<StrokeCase> Strokes() {
       float x = 0.1f * static_cast<float>(pass % 2 ? 29 - i : i);
       fold.push_back({x, 0.06f * static_cast<float>(pass) + 0.002f * static_cast<float>(i)});
     }
+  // A finger rubbing back and forth over a short path in a tight zigzag, as if shading it in:
+  // every spot of ink is covered many times over.
+  std::vector<Vec2> rubbed;
+  for (int frame = 0; rubbed.size() < 1500; ++frame) {
+    float along = std::fmod(0.03f * static_cast<float>(frame), 6.0f);
+    along = along > 3 ? 6 - along : along;
+    const int phase = frame % 12;
+    const float across = 0.4f * static_cast<float>(phase < 6 ? phase - 3 : 9 - phase) / 3;
+    const Vec2 p{along, across};
+    if (rubbed.empty() || Vec2::Distance(p, rubbed.back()) >= 0.1f)
+      rubbed.push_back(p);
+  }
   return {
       {"straight line", line, 0.2f, 0.2f, 6},
+      {"rubbed over itself", rubbed, 0.2f, 0.2f, 600},
       {"arc", arc, 0.2f, 0.2f, 100},
       {"scribble", scribble, 0.25f, 0.25f, 600},
       {"hand jitter on a line", jitter, 0.15f, 0.15f, 10},
@@ -117,6 +131,47 @@ TEST(StrokePieces, AFinishedStrokeHasFewPiecesThatStayWithinTheToleranceOfItsOut
               << "piece " << i << " at " << p.x << ", " << p.y;
         }
     }
+  }
+}
+
+ConvexList Boxes(std::initializer_list<std::array<float, 4>> boxes) {
+  ConvexList out;
+  for (const auto& [x0, y0, x1, y1] : boxes) {
+    const Vec2 corners[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    out.Add(corners);
+  }
+  return out;
+}
+
+// Each piece left out is covered by the others: what a body of the pieces kept holds differs
+// by at most the tolerance from what all of them held.
+TEST(StrokePieces, OnlyPiecesThatTheOthersCoverAreLeftOut) {
+  const struct {
+    const char* name;
+    ConvexList pieces;
+    size_t kept;
+  } cases[] = {
+      {"a piece twice", Boxes({{0, 0, 1, 1}, {0, 0, 1, 1}}), 1},
+      {"a piece under two that overlap",
+       Boxes({{0.2f, 0, 0.8f, 1}, {0, 0, 0.6f, 1}, {0.4f, 0, 1, 1}}), 2},
+      {"pieces side by side", Boxes({{0, 0, 1, 1}, {1, 0, 2, 1}, {2, 0, 3, 1}}), 3},
+      {"a piece sticking out a little more than the tolerance",
+       Boxes({{0, 0, 1, 1}, {0.5f, 0, 1.012f, 1}}), 2},
+      {"a piece sticking out a little less", Boxes({{0, 0, 1, 1}, {0.5f, 0, 1.004f, 1}}), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConvexList kept = c.pieces;
+    physics::DropCoveredPieces(kept, kTolerance);
+    EXPECT_EQ(kept.size(), c.kept);
+    Random::Seed(11);
+    for (size_t i = 0; i < c.pieces.size(); ++i)
+      for (int sample = 0; sample < 200; ++sample) {
+        std::span<const Vec2> poly = c.pieces[i];
+        Vec2 p = poly[0] + (poly[1] - poly[0]) * Random::Range(0.0f, 1.0f) +
+                 (poly[3] - poly[0]) * Random::Range(0.0f, 1.0f);
+        ASSERT_LE(DistanceToPieces(p, kept), kTolerance + kSlack) << p.x << ", " << p.y;
+      }
   }
 }
 

@@ -17,12 +17,11 @@ constexpr size_t kMostCells = size_t(1) << 22;
 // A convex counter-clockwise piece with its edges as lines: a point's distance inside an edge
 // is `normal · p - offset`.
 struct EdgeLines {
-  std::vector<Vec2> corners, normals;
+  std::vector<Vec2> normals, edgeStarts, edgeEnds;
   std::vector<float> offsets;
   Vec2 min, max;
 
-  explicit EdgeLines(std::span<const Vec2> polygon)
-      : corners(polygon.begin(), polygon.end()), min(polygon[0]), max(polygon[0]) {
+  explicit EdgeLines(std::span<const Vec2> polygon) : min(polygon[0]), max(polygon[0]) {
     for (size_t k = 0; k < polygon.size(); ++k) {
       const Vec2 a = polygon[k], b = polygon[(k + 1) % polygon.size()];
       min = {std::min(min.x, a.x), std::min(min.y, a.y)};
@@ -34,6 +33,8 @@ struct EdgeLines {
       inward = inward * (1 / length);
       normals.push_back(inward);
       offsets.push_back(Vec2::Dot(inward, a));
+      edgeStarts.push_back(a);
+      edgeEnds.push_back(b);
     }
   }
   // The part [from, to] of the row at height `y` that lies within `margin` of every edge line.
@@ -51,20 +52,23 @@ struct EdgeLines {
     }
     return from <= to;
   }
-  float Distance(Vec2 p) const {
-    float inside = std::numeric_limits<float>::max();
-    for (size_t k = 0; k < normals.size(); ++k)
-      inside = std::min(inside, Vec2::Dot(normals[k], p) - offsets[k]);
-    if (inside >= 0)
-      return 0;
+  // Whether `p` lies within `reach` of the piece. Only an edge that `p` lies outside of can
+  // hold its nearest point.
+  bool Within(Vec2 p, float reach) const {
     float best = std::numeric_limits<float>::max();
-    for (size_t k = 0; k < corners.size(); ++k) {
-      const Vec2 a = corners[k], ab = corners[(k + 1) % corners.size()] - a;
-      const float length2 = Vec2::Dot(ab, ab);
-      const float t = length2 > 0 ? std::clamp(Vec2::Dot(p - a, ab) / length2, 0.0f, 1.0f) : 0;
-      best = std::min(best, Vec2::Distance(p, a + ab * t));
+    bool inside = true;
+    for (size_t k = 0; k < normals.size(); ++k) {
+      const float depth = Vec2::Dot(normals[k], p) - offsets[k];
+      if (depth >= 0)
+        continue;
+      inside = false;
+      if (depth < -reach)
+        return false;
+      const Vec2 a = edgeStarts[k], ab = edgeEnds[k] - a;
+      const float t = std::clamp(Vec2::Dot(p - a, ab) / Vec2::Dot(ab, ab), 0.0f, 1.0f);
+      best = std::min(best, (p - (a + ab * t)).SqrLength());
     }
-    return best;
+    return inside || best <= reach * reach;
   }
 };
 
@@ -114,9 +118,9 @@ void DropCoveredPieces(ConvexList& pieces, float tolerance) {
       long from = std::max(0L, long(std::ceil(column(outFrom))));
       long to = std::min(long(columns) - 1, long(std::floor(column(outTo))));
       // Past the corners the run of edge lines reaches further than the piece does.
-      while (from <= to && piece.Distance(centre(from)) > reach)
+      while (from <= to && !piece.Within(centre(from), reach))
         ++from;
-      while (to > from && piece.Distance(centre(to)) > reach)
+      while (to > from && !piece.Within(centre(to), reach))
         --to;
       if (from <= to)
         runs.push_back({uint32_t(y), uint32_t(from), uint32_t(to)});
@@ -125,11 +129,14 @@ void DropCoveredPieces(ConvexList& pieces, float tolerance) {
   }
   // How many pieces reach each cell's centre.
   std::vector<uint32_t> cover(columns * rows, 0);
-  for (const Run& run : runs) {
-    uint32_t* row = cover.data() + size_t(run.row) * columns;
-    for (uint32_t x = run.from; x <= run.to; ++x)
-      ++row[x];
-  }
+  auto add = [&](const Run& run, uint32_t step) {
+    uint32_t* cells = cover.data() + size_t(run.row) * columns + run.from;
+    const size_t count = size_t(run.to - run.from) + 1;
+    for (size_t k = 0; k < count; ++k)
+      cells[k] += step;
+  };
+  for (const Run& run : runs)
+    add(run, 1);
   std::vector<char> dropped(pieces.size(), 0);
   for (size_t i = 0; i < pieces.size(); ++i) {
     const auto first = runs.begin() + long(i ? runsEnd[i - 1] : 0);
@@ -141,11 +148,8 @@ void DropCoveredPieces(ConvexList& pieces, float tolerance) {
     if (first == last || !std::all_of(first, last, coveredTwice))
       continue;
     dropped[i] = 1;
-    for (auto run = first; run != last; ++run) {
-      uint32_t* row = cover.data() + size_t(run->row) * columns;
-      for (uint32_t x = run->from; x <= run->to; ++x)
-        --row[x];
-    }
+    for (auto run = first; run != last; ++run)
+      add(*run, UINT32_MAX);
   }
   ConvexList kept;
   for (size_t i = 0; i < pieces.size(); ++i)

@@ -1,5 +1,8 @@
 #include "platform/net/web.h"
 
+#include <string>
+#include <utility>
+
 #include "platform/base/run_state.h"
 #include "platform/core/engine.h"
 #include "platform/net/web_system.h"
@@ -77,6 +80,29 @@ void WebRequest::Finish(long responseCode) {
     if (!texture_)
       Fail(why);
   }
+}
+
+bool WebSystem::Append(WebRequest& request, const char* data, uint64_t size) {
+  std::string& body = request.body_;
+  if (OverCap(request, body.size() + size))
+    return false;
+  body.append(data, static_cast<size_t>(size));
+  return true;
+}
+
+void WebSystem::Settle(WebRequest& request, const Outcome& outcome) {
+  std::string error = outcome.overCap ? "the answer is larger than " +
+                                            std::to_string(request.maxBodyBytes) + " bytes"
+                                      : outcome.error;
+  if (error.empty())
+    request.Finish(outcome.status);
+  else
+    Fail(request, std::move(error));
+}
+
+void WebSystem::Fail(WebRequest& request, std::string error) {
+  request.body_.clear();
+  request.Fail(std::move(error));
 }
 
 namespace Web {

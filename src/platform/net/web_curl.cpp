@@ -39,7 +39,7 @@ class CurlWebSystem final : public WebSystem {
   ~CurlWebSystem() override {
     auto running = std::move(transfers_);
     for (auto& t : running)
-      End(*t, "the game stopped before the request ended");
+      End(*t, kStopped);
     curl_multi_cleanup(multi_);
   }
 
@@ -50,7 +50,7 @@ class CurlWebSystem final : public WebSystem {
     transfer->request = request.shared_from_this();
     CURL* easy = curl_easy_init();
     if (!easy || !multi_)
-      return WebSystem::Fail(request, "the web facility could not start");
+      return Fail(request, "the web facility could not start");
     transfer->easy = easy;
     const std::string agent = "inkguard/" + AppInfo::Version();
     curl_easy_setopt(easy, CURLOPT_URL, request.url().c_str());
@@ -71,31 +71,24 @@ class CurlWebSystem final : public WebSystem {
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
     if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
       curl_easy_cleanup(easy);
-      return WebSystem::Fail(request, "the web facility could not start the request");
+      return Fail(request, "the web facility could not start the request");
     }
     transfers_.push_back(std::move(transfer));
   }
 
   void Abort(WebRequest& request) override {
-    auto it = std::find_if(transfers_.begin(), transfers_.end(),
-                           [&](auto& t) { return t->request.get() == &request; });
-    if (it == transfers_.end())
-      return;
-    auto transfer = std::move(*it);
-    transfers_.erase(it);
-    End(*transfer, "the request was aborted");
+    if (auto transfer = TakeTransfer(transfers_, request))
+      End(*transfer, kAborted);
   }
 
  private:
   static size_t Receive(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
-    std::string& body = Body(*transfer->request);
     const size_t n = size * count;
-    if (body.size() + n > transfer->request->maxBodyBytes) {
+    if (!Append(*transfer->request, data, n)) {
       transfer->overCap = true;
       return 0;
     }
-    body.append(data, n);
     return n;
   }
 
@@ -120,26 +113,20 @@ class CurlWebSystem final : public WebSystem {
   }
 
   void Complete(Transfer& transfer, CURLcode result) {
-    WebRequest& request = *transfer.request;
-    if (transfer.overCap || result == CURLE_FILESIZE_EXCEEDED) {
-      End(transfer, "the answer is larger than " + std::to_string(request.maxBodyBytes) + " bytes");
-      return;
-    }
-    if (result != CURLE_OK) {
-      End(transfer, transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(result));
-      return;
-    }
-    long code = 0;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &code);
+    Outcome outcome;
+    outcome.overCap = transfer.overCap || result == CURLE_FILESIZE_EXCEEDED;
+    if (result != CURLE_OK)
+      outcome.error = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(result);
+    else
+      curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &outcome.status);
     Release(transfer);
-    WebSystem::Finish(request, code);
+    Settle(*transfer.request, outcome);
   }
 
   // Ends a transfer that brought no usable answer.
-  void End(Transfer& transfer, const std::string& error) {
+  void End(Transfer& transfer, std::string error) {
     Release(transfer);
-    Body(*transfer.request).clear();
-    WebSystem::Fail(*transfer.request, error);
+    Fail(*transfer.request, std::move(error));
   }
 
   void Release(Transfer& transfer) {

@@ -29,14 +29,12 @@ class FetchWebSystem final : public WebSystem {
     emscripten_fetch_t* fetch = nullptr;
     SteadyClock::time_point started;
     bool ended = false;
-    bool overCap = false;
-    long status = 0;
-    std::string error;
+    Outcome outcome;
   };
 
   ~FetchWebSystem() override {
     for (auto& t : transfers_)
-      End(*t, "the game stopped before the request ended");
+      End(*t, kStopped);
   }
 
   void AfterInput() override { Poll(); }
@@ -57,18 +55,13 @@ class FetchWebSystem final : public WebSystem {
     attr.onprogress = &FetchWebSystem::Progressed;
     transfer->fetch = emscripten_fetch(&attr, request.url().c_str());
     if (!transfer->fetch)
-      return WebSystem::Fail(request, "the web facility could not start the request");
+      return Fail(request, "the web facility could not start the request");
     transfers_.push_back(std::move(transfer));
   }
 
   void Abort(WebRequest& request) override {
-    auto it = std::find_if(transfers_.begin(), transfers_.end(),
-                           [&](auto& t) { return t->request.get() == &request; });
-    if (it == transfers_.end())
-      return;
-    auto transfer = std::move(*it);
-    transfers_.erase(it);
-    End(*transfer, "the request was aborted");
+    if (auto transfer = TakeTransfer(transfers_, request))
+      End(*transfer, kAborted);
   }
 
   // Hands the requests that ended since the last frame back to their routines.
@@ -79,7 +72,8 @@ class FetchWebSystem final : public WebSystem {
         continue;
       const double waited = std::chrono::duration<double>(now - t->started).count();
       if (t->fetch->readyState < kHeadersReceived && waited > t->request->limits.connectSeconds)
-        Close(*t, "no answer within " + std::to_string(t->request->limits.connectSeconds) + " s");
+        Close(*t, {.error = "no answer within " +
+                            std::to_string(t->request->limits.connectSeconds) + " s"});
     }
     std::vector<std::unique_ptr<Transfer>> ended;
     for (auto it = transfers_.begin(); it != transfers_.end();) {
@@ -90,14 +84,8 @@ class FetchWebSystem final : public WebSystem {
         ++it;
       }
     }
-    for (auto& t : ended) {
-      if (!t->error.empty()) {
-        Body(*t->request).clear();
-        WebSystem::Fail(*t->request, t->error);
-      } else {
-        WebSystem::Finish(*t->request, t->status);
-      }
-    }
+    for (auto& t : ended)
+      Settle(*t->request, t->outcome);
   }
 
  private:
@@ -109,14 +97,10 @@ class FetchWebSystem final : public WebSystem {
     Transfer& t = Of(fetch);
     if (t.fetch != fetch)
       return;
-    if (fetch->numBytes > t.request->maxBodyBytes) {
-      Close(t, "the answer is larger than " + std::to_string(t.request->maxBodyBytes) + " bytes");
-      return;
-    }
-    Body(*t.request).assign(fetch->data, static_cast<size_t>(fetch->numBytes));
-    t.status = fetch->status;
-    Release(t);
-    t.ended = true;
+    if (!Append(*t.request, fetch->data, fetch->numBytes))
+      Close(t, {.overCap = true});
+    else
+      Close(t, {.status = fetch->status});
   }
 
   // The browser reports a status of 400 or more as an error too: that is an answer, with its
@@ -129,7 +113,8 @@ class FetchWebSystem final : public WebSystem {
       Succeeded(fetch);
       return;
     }
-    Close(t, "no answer: no connection, a refused or cross-origin address, or a time limit");
+    Close(t, {.error = "no answer: no connection, a refused or cross-origin address, or a time "
+                       "limit"});
   }
 
   static void Progressed(emscripten_fetch_t* fetch) {
@@ -138,13 +123,14 @@ class FetchWebSystem final : public WebSystem {
       return;
     const uint64_t announced = fetch->totalBytes;
     const uint64_t arrived = fetch->dataOffset + fetch->numBytes;
-    if (announced > t.request->maxBodyBytes || arrived > t.request->maxBodyBytes)
-      Close(t, "the answer is larger than " + std::to_string(t.request->maxBodyBytes) + " bytes");
+    if (OverCap(*t.request, announced) || OverCap(*t.request, arrived))
+      Close(t, {.overCap = true});
   }
 
-  static void Close(Transfer& t, std::string error) {
-    if (t.error.empty())
-      t.error = std::move(error);
+  // Keeps how the transfer ended for the next frame to hand on; the first end is the one kept.
+  static void Close(Transfer& t, Outcome outcome) {
+    if (!t.ended)
+      t.outcome = std::move(outcome);
     Release(t);
     t.ended = true;
   }
@@ -170,10 +156,9 @@ class FetchWebSystem final : public WebSystem {
     emscripten_fetch_close(fetch);
   }
 
-  void End(Transfer& t, const std::string& error) {
+  void End(Transfer& t, std::string error) {
     Release(t);
-    Body(*t.request).clear();
-    WebSystem::Fail(*t.request, error);
+    Fail(*t.request, std::move(error));
   }
 
   std::vector<std::unique_ptr<Transfer>> transfers_;

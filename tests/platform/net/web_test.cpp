@@ -149,6 +149,7 @@ TEST_F(WebTest, AnswersUpToTheCapArriveWhole) {
   auto small = WebRequest::Get(server.Url("/bytes/100"));
   small->maxBodyBytes = 99;
   EXPECT_TRUE(Fetch(small)->isNetworkError());
+  EXPECT_EQ(small->error(), "the answer is larger than 99 bytes");
 }
 
 TEST_F(WebTest, BadAddressesFailAtOnce) {

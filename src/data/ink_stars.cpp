@@ -87,15 +87,9 @@ std::optional<int32_t> StarCount(const Json& value) {
 
 StarsReading ReadStarsRecord(std::string_view text) {
   StarsReading out;
-  if (IsNoRecordText(text))
+  std::optional<Json> doc = ObjectToRead(text, out);
+  if (!doc)
     return out;
-  const char* why = nullptr;
-  std::optional<Json> doc = StoredObject(text, why);
-  if (!doc) {
-    out.unreadable = true;
-    out.problems = {why};
-    return out;
-  }
   for (const auto& [key, value] : doc->items()) {
     std::optional<int32_t> level = LevelNumber(key);
     std::optional<int32_t> stars = StarCount(value);

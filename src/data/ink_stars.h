@@ -4,7 +4,8 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "data/stored_reading.h"
 
 namespace ink {
 
@@ -52,17 +53,10 @@ struct StarsRecord {
   bool operator==(const StarsRecord&) const = default;
 };
 
-/// What a stored stars text gave.
-struct StarsReading {
+/// What a stored stars text gave; a problem line stands for an entry that was dropped.
+struct StarsReading : StoredReading {
   /// Every entry that read well.
   StarsRecord record;
-  /// Nothing of the text could be used: it is not JSON, not an object, or holds a NUL byte.
-  bool unreadable = false;
-  /// Why the text is unreadable, or one line per entry that was dropped.
-  std::vector<std::string> problems;
-
-  /// The record is not what the text says, so the text is worth keeping.
-  bool Damaged() const { return unreadable || !problems.empty(); }
 };
 
 /// Reads a stored stars text entry by entry, so that one bad entry costs only itself: an entry

@@ -60,15 +60,9 @@ class SavedRecordFieldReader : public JsonFieldReader {
 
 SavedRecordReading ReadSavedRecord(std::string_view text) {
   SavedRecordReading out;
-  if (IsNoRecordText(text))
+  std::optional<Json> doc = ObjectToRead(text, out);
+  if (!doc)
     return out;
-  const char* why = nullptr;
-  std::optional<Json> doc = StoredObject(text, why);
-  if (!doc) {
-    out.unreadable = true;
-    out.problems = {why};
-    return out;
-  }
   SavedRecordFieldReader reader(*doc);
   out.record.Fields(reader);
   out.problems = reader.errors();

@@ -1,24 +1,17 @@
 #pragma once
 
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "data/save_data.h"
+#include "data/stored_reading.h"
 
 namespace ink {
 
-/// What a stored text of the saved record gave.
-struct SavedRecordReading {
+/// What a stored text of the saved record gave; a problem line stands for a member that was not
+/// taken as stored.
+struct SavedRecordReading : StoredReading {
   /// Every member that read well, the default for every other one.
   SaveData record;
-  /// Nothing of the text could be used: it is not JSON, not an object, or holds a NUL byte.
-  bool unreadable = false;
-  /// Why the text is unreadable, or one line per member that was not taken as stored.
-  std::vector<std::string> problems;
-
-  /// The record is not what the text says, so the text is worth keeping.
-  bool Damaged() const { return unreadable || !problems.empty(); }
 };
 
 /// Reads a stored text of the saved record member by member, so that one bad member costs only

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "data/stored_reading.h"
 #include "platform/content/json.h"
 
 namespace ink {
@@ -29,6 +30,21 @@ inline std::optional<Json> StoredObject(std::string_view text, const char*& why)
   else
     return doc;
   return std::nullopt;
+}
+
+/// The object a stored record's text holds, to be read part by part into `reading`. Nothing
+/// when nothing is stored, and nothing when the text cannot be read at all, which marks
+/// `reading` unreadable with the reason so that its caller keeps the text aside.
+inline std::optional<Json> ObjectToRead(std::string_view text, StoredReading& reading) {
+  if (IsNoRecordText(text))
+    return std::nullopt;
+  const char* why = nullptr;
+  std::optional<Json> doc = StoredObject(text, why);
+  if (!doc) {
+    reading.unreadable = true;
+    reading.problems = {why};
+  }
+  return doc;
 }
 
 }  // namespace ink

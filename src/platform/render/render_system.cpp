@@ -8,6 +8,7 @@
 
 #include "platform/base/run_state.h"
 #include "platform/core/engine.h"
+#include "platform/core/pruned_tree.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_body.h"
 #include "platform/render/alpha_group.h"
@@ -46,68 +47,40 @@ struct DrawInheritance {
   Affine motion;
 };
 
-// The objects the walk stops at: those that draw, and those that change how the objects under
-// them are drawn. Kept from one frame to the next while the trees keep their shape, so that a
-// frame reads the components it needs without searching for them.
+// What the walk stops at: the objects that draw, and those that change how the objects under
+// them are drawn.
+struct DrawHeld {
+  Canvas* canvas;
+  AlphaGroup* group;
+  Rigidbody2D* body;
+  ComponentRuns<Renderer>::Run renderers;
+};
+
 class DrawTree {
  public:
-  struct Node {
-    int parent;  ///< the nearest node above, or -1
-    int end;     ///< one past the last node under it
-    Canvas* canvas;
-    AlphaGroup* group;
-    Rigidbody2D* body;
-    uint32_t firstRenderer;
-    uint32_t renderers;
-  };
+  using Node = PrunedTree<DrawHeld>::Node;
 
   void Refresh(Engine& engine) {
-    if (version_ == engine.structureVersion())
+    if (!tree_.Stale(engine))
       return;
-    const std::vector<ActiveNode>& tree = engine.activeTree();
-    nodes_.clear();
-    renderers_.clear();
-    // The node each object stands under (its own when it is one), and the nodes before it.
-    std::vector<int> under(tree.size());
-    std::vector<int> before(tree.size() + 1);
-    for (size_t i = 0; i < tree.size(); ++i) {
-      before[i] = static_cast<int>(nodes_.size());
-      GameObject* go = tree[i].object;
-      int parent = tree[i].parent < 0 ? -1 : under[static_cast<size_t>(tree[i].parent)];
-      Node node{parent,
-                0,
-                go->GetComponent<Canvas>(),
-                go->GetComponent<AlphaGroup>(),
-                go->GetComponent<Rigidbody2D>(),
-                static_cast<uint32_t>(renderers_.size()),
-                0};
-      for (auto& c : go->components())
-        if (auto* r = dynamic_cast<Renderer*>(c.get()))
-          renderers_.push_back(r);
-      node.renderers = static_cast<uint32_t>(renderers_.size()) - node.firstRenderer;
-      if (node.canvas || node.group || node.body || node.renderers) {
-        under[i] = static_cast<int>(nodes_.size());
-        nodes_.push_back(node);
-      } else {
-        under[i] = parent;
-      }
-    }
-    before[tree.size()] = static_cast<int>(nodes_.size());
-    for (size_t i = 0; i < tree.size(); ++i)
-      if (under[i] == before[i])
-        nodes_[static_cast<size_t>(under[i])].end = before[static_cast<size_t>(tree[i].end)];
-    version_ = engine.structureVersion();
+    renderers_.Clear();
+    tree_.Build(engine, [this](GameObject& go, DrawHeld& held) {
+      held.canvas = go.GetComponent<Canvas>();
+      held.group = go.GetComponent<AlphaGroup>();
+      held.body = go.GetComponent<Rigidbody2D>();
+      held.renderers = renderers_.Take(go);
+      return held.canvas || held.group || held.body || held.renderers.count;
+    });
   }
 
-  const std::vector<Node>& nodes() const { return nodes_; }
+  const std::vector<Node>& nodes() const { return tree_.nodes(); }
   std::span<Renderer* const> RenderersOf(const Node& node) const {
-    return {renderers_.data() + node.firstRenderer, node.renderers};
+    return renderers_.Of(node.renderers);
   }
 
  private:
-  uint64_t version_ = 0;
-  std::vector<Node> nodes_;
-  std::vector<Renderer*> renderers_;
+  PrunedTree<DrawHeld> tree_;
+  ComponentRuns<Renderer> renderers_;
 };
 
 class SceneWalk {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/pruned_tree.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_controls.h"
@@ -14,36 +15,32 @@
 namespace ink {
 
 namespace {
-// The objects that lay the UI out: canvases, and rectangles that may be under one. Kept while
-// the trees keep their shape; whether a canvas is enabled is read each frame.
+// The objects that lay the UI out: canvases, and rectangles that may be under one. Whether a
+// canvas is enabled is read each frame.
+struct LayoutHeld {
+  Canvas* canvas;
+  RectTransform* rect;
+};
+
 class LayoutTree {
  public:
   void Refresh(Engine& engine) {
-    if (version_ == engine.structureVersion())
+    if (!tree_.Stale(engine))
       return;
-    const std::vector<ActiveNode>& tree = engine.activeTree();
-    nodes_.clear();
-    std::vector<int> under(tree.size());
-    for (size_t i = 0; i < tree.size(); ++i) {
-      GameObject* go = tree[i].object;
-      int parent = tree[i].parent < 0 ? -1 : under[static_cast<size_t>(tree[i].parent)];
-      Node node{parent, go->GetComponent<Canvas>(), go->GetComponent<RectTransform>()};
-      if (node.canvas || node.rect) {
-        under[i] = static_cast<int>(nodes_.size());
-        nodes_.push_back(node);
-      } else {
-        under[i] = parent;
-      }
-    }
-    version_ = engine.structureVersion();
+    tree_.Build(engine, [](GameObject& go, LayoutHeld& held) {
+      held.canvas = go.GetComponent<Canvas>();
+      held.rect = go.GetComponent<RectTransform>();
+      return held.canvas || held.rect;
+    });
   }
 
   // Under an enabled canvas the rectangles are laid out, parents first; a canvas under another
   // is one of its rectangles.
   void Lay() {
-    inCanvas_.resize(nodes_.size());
-    for (size_t i = 0; i < nodes_.size(); ++i) {
-      const Node& node = nodes_[i];
+    const std::vector<Node>& nodes = tree_.nodes();
+    inCanvas_.resize(nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      const Node& node = nodes[i];
       bool parentIn = node.parent >= 0 && inCanvas_[static_cast<size_t>(node.parent)];
       if (parentIn) {
         if (node.rect)
@@ -59,13 +56,8 @@ class LayoutTree {
   }
 
  private:
-  struct Node {
-    int parent;
-    Canvas* canvas;
-    RectTransform* rect;
-  };
-  uint64_t version_ = 0;
-  std::vector<Node> nodes_;
+  using Node = PrunedTree<LayoutHeld>::Node;
+  PrunedTree<LayoutHeld> tree_;
   std::vector<bool> inCanvas_;
 };
 
@@ -78,63 +70,37 @@ T* InParents(GameObject* go) {
 }
 
 // The objects a press can land on and those that decide whether it may: canvases, canvas
-// groups and graphics. Kept while the trees keep their shape.
+// groups and graphics.
+struct HitHeld {
+  Canvas* canvas;
+  CanvasGroup* group;
+  ComponentRuns<Graphic>::Run graphics;
+};
+
 class HitTree {
  public:
-  struct Node {
-    int parent;
-    int end;  ///< one past the last node under it
-    Canvas* canvas;
-    CanvasGroup* group;
-    uint32_t firstGraphic;
-    uint32_t graphics;
-  };
+  using Node = PrunedTree<HitHeld>::Node;
 
   void Refresh(Engine& engine) {
-    if (version_ == engine.structureVersion())
+    if (!tree_.Stale(engine))
       return;
-    const std::vector<ActiveNode>& tree = engine.activeTree();
-    nodes_.clear();
-    graphics_.clear();
-    std::vector<int> under(tree.size());
-    std::vector<int> before(tree.size() + 1);
-    for (size_t i = 0; i < tree.size(); ++i) {
-      before[i] = static_cast<int>(nodes_.size());
-      GameObject* go = tree[i].object;
-      int parent = tree[i].parent < 0 ? -1 : under[static_cast<size_t>(tree[i].parent)];
-      Node node{parent,
-                0,
-                go->GetComponent<Canvas>(),
-                go->GetComponent<CanvasGroup>(),
-                static_cast<uint32_t>(graphics_.size()),
-                0};
-      for (auto& c : go->components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()))
-          graphics_.push_back(g);
-      node.graphics = static_cast<uint32_t>(graphics_.size()) - node.firstGraphic;
-      if (node.canvas || node.group || node.graphics) {
-        under[i] = static_cast<int>(nodes_.size());
-        nodes_.push_back(node);
-      } else {
-        under[i] = parent;
-      }
-    }
-    before[tree.size()] = static_cast<int>(nodes_.size());
-    for (size_t i = 0; i < tree.size(); ++i)
-      if (under[i] == before[i])
-        nodes_[static_cast<size_t>(under[i])].end = before[static_cast<size_t>(tree[i].end)];
-    version_ = engine.structureVersion();
+    graphics_.Clear();
+    tree_.Build(engine, [this](GameObject& go, HitHeld& held) {
+      held.canvas = go.GetComponent<Canvas>();
+      held.group = go.GetComponent<CanvasGroup>();
+      held.graphics = graphics_.Take(go);
+      return held.canvas || held.group || held.graphics.count;
+    });
   }
 
-  const std::vector<Node>& nodes() const { return nodes_; }
+  const std::vector<Node>& nodes() const { return tree_.nodes(); }
   std::span<Graphic* const> GraphicsOf(const Node& node) const {
-    return {graphics_.data() + node.firstGraphic, node.graphics};
+    return graphics_.Of(node.graphics);
   }
 
  private:
-  uint64_t version_ = 0;
-  std::vector<Node> nodes_;
-  std::vector<Graphic*> graphics_;
+  PrunedTree<HitHeld> tree_;
+  ComponentRuns<Graphic> graphics_;
 };
 
 // The graphics a press can land on, in drawing order (the last is on top).

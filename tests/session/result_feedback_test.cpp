@@ -17,6 +17,7 @@
 #include "platform/host/harness.h"
 #include "platform/render/camera.h"
 #include "platform/render/particles.h"
+#include "platform/render/text_mesh.h"
 #include "platform/ui/ui.h"
 #include "session/card_placement.h"
 #include "session/game_controller.h"
@@ -213,6 +214,11 @@ TEST_P(ALoss, ShowsItsLoseEffectButShakesAndSlowsOnlyWhenTheCharacterWasStruck) 
   GameObject* effect = session->levelController->effectLose.get();
   ASSERT_TRUE(effect) << c.how;
   EXPECT_TRUE(effect->activeInHierarchy()) << c.how << ": the lose effect still shows";
+  GameObject* card = session->levelController->loseObj.get();
+  ASSERT_TRUE(card && card->activeInHierarchy()) << c.how;
+  const auto* sign = card->transform().Find("Sign")->gameObject()->GetComponent<TextMesh>();
+  ASSERT_TRUE(sign) << c.how;
+  EXPECT_EQ(sign->text, c.struck ? "Ouch!" : "Too late!") << c.how << ": the card says why";
   Camera* camera = Camera::main();
   ASSERT_TRUE(camera);
 

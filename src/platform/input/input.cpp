@@ -20,6 +20,10 @@ struct Event {
 struct TouchState {
   Touch touch;
   bool upPending = false;
+  /// Where a touch that began this frame went on to before the frame: shown the next frame, so
+  /// that the frame it begins in sees it where it was pressed.
+  bool movePending = false;
+  Vec2 pendingPosition;
   bool claimed = false;
 };
 
@@ -72,6 +76,13 @@ void BeginFrame() {
   for (auto& t : s.touches) {
     t.touch.deltaPosition = {};
     t.touch.phase = TouchPhase::kStationary;
+    if (t.movePending) {
+      t.touch.deltaPosition = t.pendingPosition - t.touch.position;
+      t.touch.position = t.pendingPosition;
+      t.touch.phase = TouchPhase::kMoved;
+      t.movePending = false;
+      changed.push_back(t.touch.fingerId);
+    }
     // A touch that began and ended between two frames reports its end one frame later.
     if (t.upPending) {
       t.touch.phase = TouchPhase::kEnded;
@@ -89,12 +100,17 @@ void BeginFrame() {
       case EventKind::kDown:
         if (t)
           break;
-        s.touches.push_back({{e.finger, e.pos, {}, TouchPhase::kBegan}, false});
+        s.touches.emplace_back().touch = {e.finger, e.pos, {}, TouchPhase::kBegan};
         changed.push_back(e.finger);
         break;
       case EventKind::kMove:
         if (!t || t->touch.phase == TouchPhase::kEnded || t->upPending)
           break;
+        if (t->touch.phase == TouchPhase::kBegan) {
+          t->movePending = true;
+          t->pendingPosition = e.pos;
+          break;
+        }
         t->touch.deltaPosition += e.pos - t->touch.position;
         t->touch.position = e.pos;
         if (t->touch.phase != TouchPhase::kBegan)
@@ -104,12 +120,15 @@ void BeginFrame() {
       case EventKind::kUp:
         if (!t)
           break;
+        if (t->touch.phase == TouchPhase::kBegan && justChanged) {
+          t->upPending = true;
+          t->movePending = true;
+          t->pendingPosition = e.pos;
+          break;
+        }
         t->touch.deltaPosition += e.pos - t->touch.position;
         t->touch.position = e.pos;
-        if (t->touch.phase == TouchPhase::kBegan && justChanged)
-          t->upPending = true;
-        else
-          t->touch.phase = TouchPhase::kEnded;
+        t->touch.phase = TouchPhase::kEnded;
         changed.push_back(e.finger);
         break;
       case EventKind::kCancel:

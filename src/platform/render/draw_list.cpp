@@ -360,7 +360,6 @@ bool SameShape(const Sprite& a, const Sprite& b) {
          a.points == b.points && a.fill == b.fill && a.outline == b.outline &&
          a.outlineWidth == b.outlineWidth;
 }
-}  // namespace
 
 // The turn (or mirror) `r` (columns r[0..1] and r[2..3]) that takes what `from` maps onto the
 // target to what `to` maps there, apart from a move: false when they differ by more, such as a
@@ -382,6 +381,7 @@ bool PixelTurn(const Affine& from, const Affine& to, float r[4]) {
          std::fabs(r[2] * r[2] + r[3] * r[3] - 1) < kSlack &&
          std::fabs(r[0] * r[2] + r[1] * r[3]) < kSlack;
 }
+}  // namespace
 
 bool DrawList::ShapeMesh::Matches(const Sprite& sprite, const Rect& box, const Color& tint,
                                   float fillX, float alpha, const Affine& full) const {

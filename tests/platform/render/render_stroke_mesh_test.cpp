@@ -222,3 +222,53 @@ TEST(StrokeMesh, ALineKeptInPixelsFollowsAMovedBodyAndAMovedCamera) {
 
 }  // namespace
 }  // namespace ink
+
+namespace ink {
+namespace {
+
+// A smoothed ink line that grows point by point, as a finger draws it, smooths and shades again
+// only its new end: at every step it draws exactly what a line given all its points at once
+// draws, also after a point in the middle or the first one moved and after it got shorter.
+TEST(StrokeMesh, ASmoothedLineGrowingPointByPointDrawsWhatAFreshLineDraws) {
+  Harness h;
+  auto inkLine = [](const char* name) {
+    auto* line = GameObject::Create(name)->AddComponent<LineRenderer>();
+    line->useWorldSpace = false;
+    line->startWidth = line->endWidth = 0.2f;
+    line->smoothTolerance = 0.05f;
+    line->edgeShade = 0.4f;
+    line->grain = 0.1f;
+    return line;
+  };
+  std::vector<Vec3> path;
+  for (int i = 0; i < 40; ++i)
+    path.push_back({0.12f * float(i) - 2, std::sin(0.9f * float(i)) * 0.5f, 0});
+  LineRenderer* line = inkLine("Growing");
+  std::vector<std::pair<std::string, std::vector<Vec3>>> steps;
+  for (size_t n = 1; n <= 25; ++n)
+    steps.push_back({std::to_string(n) + " points", {path.begin(), path.begin() + long(n)}});
+  std::vector<Vec3> bent(path.begin(), path.begin() + 25);
+  bent[12].y += 0.3f;
+  steps.push_back({"a middle point moved", bent});
+  bent[0].x -= 0.2f;
+  steps.push_back({"the first point moved", bent});
+  steps.push_back({"shorter", {bent.begin(), bent.begin() + 9}});
+  steps.push_back({"grows again", {path.begin(), path.begin() + 40}});
+  for (const auto& [change, points] : steps) {
+    SCOPED_TRACE(change);
+    line->positions = points;
+    LineRenderer* fresh = inkLine("Fresh");
+    fresh->positions = points;
+    Triangles kept = Drawn(*line), expected = Drawn(*fresh);
+    ASSERT_EQ(kept.indices, expected.indices);
+    ASSERT_EQ(kept.vertices.size(), expected.vertices.size());
+    for (size_t i = 0; i < kept.vertices.size(); ++i) {
+      ASSERT_EQ(kept.vertices[i].position, expected.vertices[i].position) << i;
+      ASSERT_EQ(kept.vertices[i].color, expected.vertices[i].color) << i;
+    }
+    fresh->gameObject()->SetActive(false);
+  }
+}
+
+}  // namespace
+}  // namespace ink

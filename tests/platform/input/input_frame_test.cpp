@@ -40,42 +40,37 @@ std::vector<Seen> Frames(const std::vector<std::vector<std::pair<char, Vec2>>>& 
 // a fast swipe starts its line at the press, a quick tap presses where it was pressed.
 TEST(InputFrames, ATouchBeginsWhereItWasPressedThoughItMovedOrEndedInTheSameFrame) {
   const Vec2 press{100, 400}, moved{160, 390}, further{220, 380}, lifted{280, 370};
-  {
-    SCOPED_TRACE("pressed and moved twice in one frame, lifted in the next");
-    auto seen = Frames({{{'d', press}, {'m', moved}, {'m', further}}, {{'u', lifted}}});
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0].phase, TouchPhase::kBegan);
-    EXPECT_EQ(seen[0].position, press);
-    EXPECT_EQ(seen[1].phase, TouchPhase::kEnded);
-    EXPECT_EQ(seen[1].position, lifted);
-  }
-  {
-    SCOPED_TRACE("pressed and moved in one frame, nothing in the next");
-    auto seen = Frames({{{'d', press}, {'m', moved}}, {}, {}});
-    ASSERT_EQ(seen.size(), 3u);
-    EXPECT_EQ(seen[0].position, press);
-    EXPECT_EQ(seen[1].phase, TouchPhase::kMoved);
-    EXPECT_EQ(seen[1].position, moved);
-    EXPECT_EQ(seen[1].delta, moved - press);
-    EXPECT_EQ(seen[2].phase, TouchPhase::kStationary);
-  }
-  {
-    SCOPED_TRACE("pressed, moved and lifted in one frame");
-    auto seen = Frames({{{'d', press}, {'m', moved}, {'u', lifted}}, {}, {}});
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0].phase, TouchPhase::kBegan);
-    EXPECT_EQ(seen[0].position, press);
-    EXPECT_EQ(seen[1].phase, TouchPhase::kEnded);
-    EXPECT_EQ(seen[1].position, lifted);
-  }
-  {
-    SCOPED_TRACE("pressed in one frame, moved in the next as usual");
-    auto seen = Frames({{{'d', press}}, {{'m', moved}, {'m', further}}});
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0].position, press);
-    EXPECT_EQ(seen[1].phase, TouchPhase::kMoved);
-    EXPECT_EQ(seen[1].position, further);
-    EXPECT_EQ(seen[1].delta, further - press);
+  using Phase = TouchPhase;
+  const struct {
+    const char* name;
+    std::vector<std::vector<std::pair<char, Vec2>>> events;
+    std::vector<Seen> expected;
+  } cases[] = {
+      {"pressed and moved twice in one frame, lifted in the next",
+       {{{'d', press}, {'m', moved}, {'m', further}}, {{'u', lifted}}},
+       {{Phase::kBegan, press, {}}, {Phase::kEnded, lifted, lifted - press}}},
+      {"pressed and moved in one frame, nothing in the next",
+       {{{'d', press}, {'m', moved}}, {}, {}},
+       {{Phase::kBegan, press, {}},
+        {Phase::kMoved, moved, moved - press},
+        {Phase::kStationary, moved, {}}}},
+      {"pressed, moved and lifted in one frame",
+       {{{'d', press}, {'m', moved}, {'u', lifted}}, {}, {}},
+       {{Phase::kBegan, press, {}}, {Phase::kEnded, lifted, lifted - press}}},
+      {"pressed in one frame, moved in the next as usual",
+       {{{'d', press}}, {{'m', moved}, {'m', further}}},
+       {{Phase::kBegan, press, {}}, {Phase::kMoved, further, further - press}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Seen> seen = Frames(c.events);
+    ASSERT_EQ(seen.size(), c.expected.size());
+    for (size_t frame = 0; frame < seen.size(); ++frame) {
+      SCOPED_TRACE(frame);
+      EXPECT_EQ(seen[frame].phase, c.expected[frame].phase);
+      EXPECT_EQ(seen[frame].position, c.expected[frame].position);
+      EXPECT_EQ(seen[frame].delta, c.expected[frame].delta);
+    }
   }
 }
 
